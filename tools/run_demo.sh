@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the library and runs the example host.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$root/build" -j "$(nproc)"
+if [ -x "$root/build/bin/crash_demo" ]; then
+  "$root/build/bin/crash_demo"
+else
+  echo "the example host is not built yet; the libraries are in $root/build/lib"
+fi
