@@ -1,0 +1,30 @@
+// ExportGuard: the one guard around every exported function, so that nothing thrown inside the library
+// reaches the host.
+#pragma once
+
+#include <utility>
+
+// Runs the body and returns its result, or the neutral value when anything is thrown.
+template <class Result, class Body>
+Result Guarded(Result neutral, Body&& body) noexcept {
+    try {
+        return std::forward<Body>(body)();
+    } catch (...) {
+        return neutral;
+    }
+}
+
+// The form for exports that return nothing.
+template <class Body>
+void Guarded(Body&& body) noexcept {
+    try {
+        std::forward<Body>(body)();
+    } catch (...) {
+    }
+}
+
+// Writes the value through the out-pointer unless the host passed null.
+template <class T, class V>
+void SetIfNotNull(T* out, V&& value) {
+    if (out) *out = std::forward<V>(value);
+}
