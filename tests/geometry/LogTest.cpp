@@ -164,6 +164,14 @@ TEST_F(LogTest, AFileThatCannotBeOpenedReportsFailureAndKeepsTheLines) {
                                                   "09:05:03.007     2: ... later\n\n"));
 }
 
+// /dev/full opens but refuses every write with "no space left", as a full disk does.
+TEST_F(LogTest, AFileThatCannotBeWrittenReportsFailureAndKeepsTheLines) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+    Log(L"... kept");
+    EXPECT_EQ(FlushLog(L"/dev/full"), -1);
+    EXPECT_EQ(KeptLogLines(), std::vector<std::string>{"09:05:03.007     1: ... kept"});
+}
+
 TEST_F(LogTest, ClearLogDropsEveryLine) {
     Log(L"one");
     Log(L"two");
