@@ -45,8 +45,9 @@ public:
     void FromPoints(const Vector3* points, int count);
     // Flags (0 or 1) each of the twelve edges that bounds the outline of the box seen from above.
     static void GetTopOutlineEdges(const Vector3* corners, int* flags);
-    // 1 when the point lies outside the middle third of the side chosen by the mode (2: x or y,
-    // 1: x or z, otherwise y or z, the longer one each time).
+    // 1 when the point lies more than a third of the side's size from the centre along the side chosen
+    // by the mode (2: x or y, 1: x or z, otherwise y or z; the longer one, the second on a tie), that is
+    // outside the middle two thirds, near one end; else 0.
     static int IsInMiddleThird(const BoundingBox& box, const Vector3& point, int mode);
 
     friend bool operator==(const BoundingBox& a, const BoundingBox& b) {

@@ -35,3 +35,15 @@ Matrix3 Matrix3::RotationAboutZ(double angle) {
     double c = std::cos(angle), s = std::sin(angle);
     return {c, s, 0, -s, c, 0, 0, 0, 1};
 }
+
+Matrix3 Matrix3::FrameFromAxes(const Vector3& a, const Vector3& b) {
+    double aSquared = Vector3::LengthSquared(a);
+    if (!(aSquared > 0)) return Identity();
+    Vector3 x = a * (1.0 / std::sqrt(aSquared));
+    Vector3 y = b - x * Vector3::Dot(x, b);
+    double ySquared = Vector3::LengthSquared(y);
+    if (!(ySquared > 0)) return Identity();
+    y = y * (1.0 / std::sqrt(ySquared));
+    Vector3 z = Vector3::Cross(x, y);
+    return {x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z};
+}

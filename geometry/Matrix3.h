@@ -45,7 +45,19 @@ struct Matrix3 {
     static Matrix3 Inverse(const Matrix3& r);
     // The rotation about z by `angle`, rows (cos, sin, 0), (-sin, cos, 0), (0, 0, 1).
     static Matrix3 RotationAboutZ(double angle);
+    // The rotation with columns a/|a|, the part of b perpendicular to a normalised, and their cross
+    // product: it turns x onto a and y into the plane of a and b. The identity when a is zero or b is
+    // parallel to it.
+    static Matrix3 FrameFromAxes(const Vector3& a, const Vector3& b);
 };
 
 // The rotation about z stored row-major as the rows (cos, sin, 0), (-sin, cos, 0), (0, 0, 1).
 inline Matrix3 RotationAboutZ(double angle) { return Matrix3::RotationAboutZ(angle); }
+
+// The frame whose first axis is a and whose second lies in the plane of a and b (see Matrix3).
+inline Matrix3 FrameFromAxes(const Vector3& a, const Vector3& b) {
+    return Matrix3::FrameFromAxes(a, b);
+}
+inline Matrix3 FrameFromAxes(double ax, double ay, double az, double bx, double by, double bz) {
+    return Matrix3::FrameFromAxes(Vector3(ax, ay, az), Vector3(bx, by, bz));
+}

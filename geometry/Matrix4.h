@@ -44,8 +44,10 @@ struct Matrix4 {
     // FromRotation(ToMatrix3(q)): rotates points by the inverse of q (transpose it for the forward one).
     static Matrix4 FromQuaternion(const Quaternion& q);
     static Matrix4 Translation(double tx, double ty, double tz);
+    static Matrix4 Translation(const Vector3& t) { return Translation(t.x, t.y, t.z); }
     static Matrix4 TranslationV(const Vector3& t) { return Translation(t.x, t.y, t.z); }
     static Matrix4 Scale(double sx, double sy, double sz);
+    static Matrix4 Scale(const Vector3& s) { return Scale(s.x, s.y, s.z); }
     static Matrix4 ScaleV(const Vector3& s) { return Scale(s.x, s.y, s.z); }
     static Matrix4 RotationX(double angle);
     static Matrix4 RotationY(double angle);

@@ -12,6 +12,8 @@ public:
     OrientedBox() = default;
     // The local box placed by the matrix (see SetFromMatrix).
     OrientedBox(const BoundingBox& local, const Matrix4& m);
+    // Assigning a plain box copies its centre and size and keeps this box's rotation.
+    using BoundingBox::operator=;
 
     // Takes the box's own centre and size as local and turns them into the world box placed by m: the
     // rotation rows come from the matrix rows, sizes are scaled by the row lengths.

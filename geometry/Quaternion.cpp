@@ -14,8 +14,7 @@ Quaternion& Quaternion::Multiply(const Quaternion& b) { return *this = *this * b
 Quaternion Quaternion::Normalize(const Quaternion& q) {
     double length = std::sqrt(Dot(q, q));
     if (length == 0) return {};
-    double s = 1.0 / length;
-    return {q.x * s, q.y * s, q.z * s, q.w * s};
+    return {q.x / length, q.y / length, q.z / length, q.w / length};
 }
 
 Quaternion Quaternion::Derivative(const Vector3& omega, const Quaternion& q) {
@@ -25,7 +24,7 @@ Quaternion Quaternion::Derivative(const Vector3& omega, const Quaternion& q) {
 
 Quaternion Quaternion::FromAxisAngle(double ax, double ay, double az, double angle) {
     double lengthSquared = ax * ax + ay * ay + az * az;
-    if (!(lengthSquared > 0)) return {};
+    if (lengthSquared <= 0) return {};
     double s = std::sin(angle / 2) / std::sqrt(lengthSquared);
     return {ax * s, ay * s, az * s, std::cos(angle / 2)};
 }
@@ -64,7 +63,9 @@ Quaternion Quaternion::FromMatrix4(const Matrix4& t) {
         double s = std::sqrt(m[0] - (m[5] + m[10]) + 1);
         return {s / 2, (m[4] + m[1]) / (2 * s), (m[8] + m[2]) / (2 * s), (m[9] - m[6]) / (2 * s)};
     }
-    if (m[5] > m[0] && m[5] > m[10]) {
+    // A tie between the first two diagonal elements (a half turn about a horizontal diagonal, say) takes
+    // this branch: falling through to the last one would divide by its zero pivot.
+    if (m[5] >= m[0] && m[5] > m[10]) {
         double s = std::sqrt(m[5] - (m[0] + m[10]) + 1);
         return {(m[4] + m[1]) / (2 * s), s / 2, (m[9] + m[6]) / (2 * s), (m[2] - m[8]) / (2 * s)};
     }

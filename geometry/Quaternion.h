@@ -28,7 +28,7 @@ struct Quaternion {
     static Quaternion Normalize(const Quaternion& q);
     // dq/dt = 1/2 (omega, 0) q for an angular velocity in world axes.
     static Quaternion Derivative(const Vector3& omega, const Quaternion& q);
-    // The axis need not be unit; a zero axis gives the identity.
+    // The axis need not be unit; a zero axis gives the identity, a NaN axis NaN.
     static Quaternion FromAxisAngle(double ax, double ay, double az, double angle);
     static Quaternion FromAxisAngle(const Vector3& axis, double angle) {
         return FromAxisAngle(axis.x, axis.y, axis.z, angle);
@@ -38,7 +38,8 @@ struct Quaternion {
     static Vector3 ToEuler(const Quaternion& q);
     // The column-vector rotation matrix of q (q taken unnormalised).
     static Matrix3 ToMatrix3(const Quaternion& q);
-    // Reads the 3x3 block rows of m as the rows of the column-vector rotation; not renormalised.
+    // Reads the 3x3 block rows of m as the rows of the column-vector rotation; not renormalised. The
+    // branch follows the largest of the trace and the diagonal elements.
     static Quaternion FromMatrix4(const Matrix4& m);
     static Quaternion FromMatrix3(const Matrix3& r) { return FromMatrix4(Matrix4::FromRotation(r, 0, 0, 0)); }
     // Along the shorter arc; t = 0 gives a.

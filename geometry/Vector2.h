@@ -40,6 +40,6 @@ struct Vector2 {
     static Vector2 Normalized(const Vector2& v) {
         double length = Length(v);
         if (length == 0) return UnitX();
-        return v * (1.0 / length);
+        return {v.x / length, v.y / length};
     }
 };

@@ -3,7 +3,10 @@
 
 #include <cmath>
 
-double SnapToStep(double a, double s) { return std::floor((a + s / 2) / s) * s; }
+double SnapToStep(double a, double s) {
+    if (s == 0) return a;
+    return std::floor((a + s / 2) / s) * s;
+}
 
 double WrapAngle(double a) {
     double r = std::fmod(a, 2 * kPi);
@@ -57,7 +60,16 @@ Vector3 ClampToFrictionCone(const Vector3& v, const Vector3& d, const Vector3& a
     return Vector3::Normalized(t2 * a + e * b);
 }
 
+Vector2 SnapDirection2D(const Vector2& reference, const Vector2& p, double s) {
+    if (s == 0) return p;
+    Vector2 d = p - reference;
+    Vector2 u = Vector2::Normalized(d);
+    double h = std::floor((s / 2 + std::atan2(u.y, u.x)) / s) * s;
+    return reference + Vector2::Normalized(Vector2(std::cos(h), std::sin(h))) * Vector2::Length(d);
+}
+
 Vector3 SnapDirection3D(const Vector3& reference, const Vector3& p, double s) {
+    if (s == 0) return p;
     Vector3 d = p - reference;
     Vector3 u = Vector3::Normalized(d);
     double heading = std::atan2(u.y, u.x);
