@@ -65,7 +65,7 @@ ChunkHeader DecodeHeader(const uint8_t (&bytes)[kHeaderSize]) {
 void ReadObjectName(BinaryReader& body, ReadState& state) {
     state.objectName.clear();
     for (;;) {
-        uint8_t c;
+        uint8_t c = 0;
         Require(body.ReadU8(c));
         if (c == 0) return;
         Require(state.objectName.size() < kMaxObjectName);
@@ -74,24 +74,25 @@ void ReadObjectName(BinaryReader& body, ReadState& state) {
 }
 
 void ReadVertexList(BinaryReader& body, Surface& surface) {
-    uint16_t count;
+    uint16_t count = 0;
     Require(body.ReadU16(count) && body.Fits(count, 12));
     Require(surface.vertices.Reserve(Grown(surface.vertices.Count(), count)));
     for (int i = 0; i < count; ++i) {
-        float x, y, z;
-        body.ReadF32(x), body.ReadF32(y), body.ReadF32(z);
+        float x = 0, y = 0, z = 0;
+        Require(body.ReadF32(x) && body.ReadF32(y) && body.ReadF32(z));
         surface.vertices.Append(SurfaceVertex(Vector3(x, y, z)));
     }
 }
 
+// Each face is three corners and a flag word, which is dropped.
 void ReadFaceList(BinaryReader& body, ReadState& state) {
-    uint16_t count;
+    uint16_t count = 0;
     Require(body.ReadU16(count) && body.Fits(count, 8));
     Surface& surface = state.surface;
     Require(surface.faces.Reserve(Grown(surface.faces.Count(), count)));
     for (int i = 0; i < count; ++i) {
-        uint16_t a, b, c, flags;
-        body.ReadU16(a), body.ReadU16(b), body.ReadU16(c), body.ReadU16(flags);
+        uint16_t a = 0, b = 0, c = 0;
+        Require(body.ReadU16(a) && body.ReadU16(b) && body.ReadU16(c) && body.Skip(2));
         int base = state.vertexBase;
         surface.faces.Append(SurfaceFace(a + base, b + base, c + base, 0, 0));
     }
@@ -102,8 +103,8 @@ void ReadSmoothingGroups(BinaryReader& body, ReadState& state) {
     Array<SurfaceFace>& faces = state.surface.faces;
     Require(body.Fits(faces.Count() - state.faceBase, 4));
     for (int i = state.faceBase; i < faces.Count(); ++i) {
-        uint32_t group;
-        body.ReadU32(group);
+        uint32_t group = 0;
+        Require(body.ReadU32(group));
         faces[i].key = int32_t(group);
     }
 }
@@ -199,7 +200,7 @@ bool IsAcceptedFirstChunk(uint16_t id) {
 
 bool Read3DSFromMemory(const uint8_t* data, size_t size, RefPtr<Surface>& surface) {
     BinaryReader in(data, size);
-    uint16_t firstId;
+    uint16_t firstId = 0;
     if (!in.ReadU16(firstId) || !IsAcceptedFirstChunk(firstId)) {
         Log(kLogLine);
         surface.Release();

@@ -60,8 +60,8 @@ void ReadVertices(BinaryReader& in, Surface& surface, int count, bool kept) {
         Require(surface.vertices.Reserve(Grown(surface.vertices.Count(), count)) &&
                 surface.uvs.Reserve(Grown(surface.uvs.Count(), count)));
     for (int i = 0; i < count; ++i) {
-        float x, y, z;
-        uint16_t u, v;
+        float x = 0, y = 0, z = 0;
+        uint16_t u = 0, v = 0;
         Require(in.ReadF32(x) && in.ReadF32(y) && in.ReadF32(z) && in.ReadU16(u) && in.ReadU16(v) &&
                 in.Skip(6));
         if (!kept) continue;
@@ -76,7 +76,7 @@ void ReadFaces(BinaryReader& in, Surface& surface, int count, bool kept, int ver
         Require(surface.faces.Reserve(Grown(surface.faces.Count(), count)) &&
                 surface.uvFaces.Reserve(Grown(surface.uvFaces.Count(), count)));
     for (int i = 0; i < count; ++i) {
-        uint16_t i0, i1, i2;
+        uint16_t i0 = 0, i1 = 0, i2 = 0;
         Require(in.ReadU16(i0) && in.ReadU16(i1) && in.ReadU16(i2) && in.Skip(3));
         if (!kept) continue;
         surface.faces.Append(SurfaceFace(i0 + vertexBase, i2 + vertexBase, i1 + vertexBase, 0, 0));
@@ -94,7 +94,7 @@ void AppendTextureFaces(Surface& surface, int firstFace) {
 
 void ReadObject(BinaryReader& in, Surface& surface, Bases& bases) {
     std::string name = ReadName(in);
-    uint16_t vertexCount, faceCount;
+    uint16_t vertexCount = 0, faceCount = 0;
     Require(in.ReadU16(vertexCount) && in.ReadU16(faceCount));
     Require(in.Fits(int64_t(vertexCount) * kVertexRecordSize + int64_t(faceCount) * kFaceRecordSize, 1));
     bool kept = !IsDropped(name);
@@ -110,7 +110,7 @@ void ReadObject(BinaryReader& in, Surface& surface, Bases& bases) {
 }
 
 void ReadModel(BinaryReader in, Surface& surface) {
-    uint16_t objectCount;
+    uint16_t objectCount = 0;
     Require(in.Skip(kHeaderSize) && in.ReadU16(objectCount));
     Bases bases;
     for (int i = 0; i < objectCount; ++i) ReadObject(in, surface, bases);

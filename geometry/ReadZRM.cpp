@@ -41,7 +41,7 @@ Magic CheckMagic(const uint8_t* data, size_t size, std::string_view magic) {
 // A count followed by its records: a negative count stands for none, and a count whose records the
 // rest of the file cannot hold is a bad file, refused before anything is allocated.
 int ReadCount(BinaryReader& in, size_t recordSize) {
-    int32_t count;
+    int32_t count = 0;
     Require(in.ReadI32(count));
     if (count < 0) return 0;
     Require(in.Fits(count, recordSize));
@@ -49,13 +49,13 @@ int ReadCount(BinaryReader& in, size_t recordSize) {
 }
 
 double ReadDouble(BinaryReader& in) {
-    double v;
+    double v = 0;
     Require(in.ReadF64(v));
     return v;
 }
 
 int32_t ReadInt(BinaryReader& in) {
-    int32_t v;
+    int32_t v = 0;
     Require(in.ReadI32(v));
     return v;
 }
