@@ -1,6 +1,7 @@
 // Overlap, cast and containment tests against boxes and 2D rectangles, all by separating axes.
 #include "geometry/BoxTests.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/RayTests.h"
@@ -141,7 +142,10 @@ bool OverlapBoxes(const OrientedBox& a, const OrientedBox& b) {
 double RayBoxDistance(const Vector3& origin, const Vector3& direction, const BoundingBox& box) {
     if (!IntersectRayBox(origin, direction, box)) return -1;
     Vector3 lo = box.GetMinCorner(), hi = box.GetMaxCorner();
-    const Vector3 inset = {kFaceInset, kFaceInset, kFaceInset};
+    // The planes sit just inside the faces; a box thinner than twice that keeps them on its faces, so
+    // flat boxes (plates, the ground, labels) are still hit.
+    const Vector3 inset = {std::min(kFaceInset, box.size.x * 0.5), std::min(kFaceInset, box.size.y * 0.5),
+                           std::min(kFaceInset, box.size.z * 0.5)};
     // Each face plane is spanned by the two axes other than its normal: z, y, then x faces.
     const Vector3 spans[3][2] = {
         {kUnitAxes[0], kUnitAxes[1]}, {kUnitAxes[0], kUnitAxes[2]}, {kUnitAxes[1], kUnitAxes[2]}};

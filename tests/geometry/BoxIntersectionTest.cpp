@@ -225,6 +225,15 @@ TEST(RayBoxDistance, FromTheCentreOfABoxOfSizeTwoIsOneLessTheInset) {
     EXPECT_NEAR(RayBoxDistance({0, 0, 0}, {1, 0, 0}, box), 1 - 1e-6, 1e-15);
 }
 
+TEST(RayBoxDistance, FlatBoxesAreHitOnTheirFace) {
+    // A plate of no thickness (the ground, a sign) and one thinner than the face inset.
+    for (double thickness : {0.0, 1e-7}) {
+        BoundingBox plate({0, 0, 0}, {4, 4, thickness});
+        EXPECT_NEAR(RayBoxDistance({0.5, 0.5, 10}, {0, 0, -1}, plate), 10 - thickness / 2, 1e-6)
+            << "thickness " << thickness;
+    }
+}
+
 struct SegmentBoxCase {
     const char* name;
     Vector3 start, delta;
