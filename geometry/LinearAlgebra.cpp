@@ -205,19 +205,3 @@ double DotProduct(const double* a, const double* b, int n) {
     if (!a || !b || n <= 0) return 0;
     return Dot4(a, b, n);
 }
-
-Matrix3 FrameFromAxes(const Vector3& a, const Vector3& b) {
-    double aa = Vector3::LengthSquared(a);
-    if (!(aa > 0)) return Matrix3::Identity();
-    Vector3 u = a * (1 / std::sqrt(aa));
-    Vector3 across = b - u * Vector3::Dot(u, b);
-    double bb = Vector3::LengthSquared(across);
-    if (!(bb > 0)) return Matrix3::Identity();
-    Vector3 v = across * (1 / std::sqrt(bb));
-    Vector3 w = Vector3::Cross(u, v);
-    return {u.x, v.x, w.x, u.y, v.y, w.y, u.z, v.z, w.z};
-}
-
-Matrix3 FrameFromAxes(double ax, double ay, double az, double bx, double by, double bz) {
-    return FrameFromAxes(Vector3(ax, ay, az), Vector3(bx, by, bz));
-}

@@ -1,5 +1,5 @@
 // Dense linear algebra of the contact and joint solver: matrix products, the LDL^T factorisation of a
-// symmetric matrix with its solves, dot products, and the frame of two axes. None of these allocates.
+// symmetric matrix with its solves, dot products. None of these allocates.
 #pragma once
 
 #include "geometry/Matrix3.h"
@@ -34,9 +34,3 @@ bool LdlSolveView(const MatrixView& l, const MatrixView& d, const MatrixView& b)
 void ZeroDoubles(double* p, int n);
 // The sum of a_i b_i over n values; 0 for n <= 0 or a null pointer.
 double DotProduct(const double* a, const double* b, int n);
-
-// The rotation whose columns are a normalised, b made perpendicular to a and normalised, and their cross
-// product: it turns the x axis into a and the y axis into b's direction across a. The identity when a is
-// zero or b has no part perpendicular to a.
-Matrix3 FrameFromAxes(const Vector3& a, const Vector3& b);
-Matrix3 FrameFromAxes(double ax, double ay, double az, double bx, double by, double bz);

@@ -69,11 +69,3 @@ void ArcFromTangent2D(const Vector2& heading, const Vector2& a, const Vector2& b
     if (length) *length = arcLength;
     if (signedRadius) *signedRadius = radius;
 }
-
-Vector2 SnapDirection2D(const Vector2& reference, const Vector2& p, double s) {
-    if (!(s > 0)) return p;
-    Vector2 d = p - reference;
-    Vector2 u = Vector2::Normalized(d);
-    double h = std::floor((s / 2 + std::atan2(u.y, u.x)) / s) * s;
-    return reference + Vector2::Normalized({std::cos(h), std::sin(h)}) * Vector2::Length(d);
-}

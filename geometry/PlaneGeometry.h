@@ -30,8 +30,3 @@ bool BoundingRect2D(const Vector2* points, int start, int count, Vector2* minCor
 // Otherwise the connection is straight: radius 0 and the chord length |b - a|. Outputs may be null.
 void ArcFromTangent2D(const Vector2& heading, const Vector2& a, const Vector2& b, double maxRadius,
                       double* length, double* signedRadius);
-
-// p turned about the reference so that its direction from the reference is the nearest multiple of the
-// snap angle s (radians; halves round up), its distance kept. A snap angle that is not positive snaps
-// nothing and gives p.
-Vector2 SnapDirection2D(const Vector2& reference, const Vector2& p, double s);

@@ -1,4 +1,5 @@
 // Matrix views, matrix products, the LDL^T kernels, dot products and frames of two axes.
+#include "geometry/Matrix3.h"
 #include "geometry/LinearAlgebra.h"
 
 #include <gtest/gtest.h>
