@@ -61,7 +61,7 @@ Vector3 ClampToFrictionCone(const Vector3& v, const Vector3& d, const Vector3& a
 }
 
 Vector2 SnapDirection2D(const Vector2& reference, const Vector2& p, double s) {
-    if (s == 0) return p;
+    if (!(s > 0)) return p;
     Vector2 d = p - reference;
     Vector2 u = Vector2::Normalized(d);
     double h = std::floor((s / 2 + std::atan2(u.y, u.x)) / s) * s;
@@ -69,7 +69,7 @@ Vector2 SnapDirection2D(const Vector2& reference, const Vector2& p, double s) {
 }
 
 Vector3 SnapDirection3D(const Vector3& reference, const Vector3& p, double s) {
-    if (s == 0) return p;
+    if (!(s > 0)) return p;
     Vector3 d = p - reference;
     Vector3 u = Vector3::Normalized(d);
     double heading = std::atan2(u.y, u.x);

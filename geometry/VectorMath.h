@@ -20,8 +20,8 @@ void PerpendicularBasis(const Vector3& n, Vector3* t1, Vector3* t2);
 // fallback direction d when v lies outside (used by the collision impulse).
 Vector3 ClampToFrictionCone(const Vector3& v, const Vector3& d, const Vector3& axis, double mu);
 // p turned about the reference so that its direction is a multiple of s (halves rounding up); the
-// distance from the reference stays. A snap angle of 0 leaves p unchanged.
+// distance from the reference stays. A snap angle that is not positive leaves p unchanged.
 Vector2 SnapDirection2D(const Vector2& reference, const Vector2& p, double s);
 // p turned about the reference so that its heading and elevation are multiples of s; the distance
-// from the reference stays. A snap angle of 0 leaves p unchanged.
+// from the reference stays. A snap angle that is not positive leaves p unchanged.
 Vector3 SnapDirection3D(const Vector3& reference, const Vector3& p, double s);

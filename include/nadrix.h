@@ -13,10 +13,22 @@
 #define NX_EXTERN_C extern "C"
 #else
 #define NX_EXTERN_C
+/* ---- Models ---------------------------------------------------------------------------------------- */
+
+/* Reads a tqn, 3DS or ASE model (chosen by ".tqn", ".3ds" or ".ase" in the name, whatever its case) and
+ * writes it as a zrm model file. Returns 1 when the target was written, else 0 (no partial file is left). */
+NX_API int NX_CALL helpers_ConvertToZRM(const wchar_t* sourceFile, const wchar_t* targetFile);
+
 #endif
 
 #define NX_API NX_EXTERN_C __attribute__((visibility("default")))
 /* The calling-convention slot of the interface; it has no meaning on x86-64. */
 #define NX_CALL
+
+/* ---- Models ---------------------------------------------------------------------------------------- */
+
+/* Reads a tqn, 3DS or ASE model (chosen by ".tqn", ".3ds" or ".ase" in the name, whatever its case) and
+ * writes it as a zrm model file. Returns 1 when the target was written, else 0 (no partial file is left). */
+NX_API int NX_CALL helpers_ConvertToZRM(const wchar_t* sourceFile, const wchar_t* targetFile);
 
 #endif

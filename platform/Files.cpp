@@ -154,10 +154,15 @@ bool FileExists(const wchar_t* name) {
     return !path.empty() && !IsDirectory(path);
 }
 
+// Only regular files are removed: a name that resolves to a folder, a device or a pipe (a writer that
+// failed on /dev/full cleans up after itself) is left alone.
 bool DeleteFile(const wchar_t* name) {
     std::string path = ResolveExistingPath(name);
-    if (path.empty() || IsDirectory(path)) return false;
+    if (path.empty()) return false;
     std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(fs::path(path), ec)) &&
+        !fs::is_symlink(fs::symlink_status(fs::path(path), ec)))
+        return false;
     return fs::remove(fs::path(path), ec);
 }
 

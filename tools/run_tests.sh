@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
-# Builds and tests every configuration CI checks: a normal build, then one with AddressSanitizer and
-# UndefinedBehaviorSanitizer. Exits non-zero on the first failure.
+# Builds and tests every configuration CI checks: a normal build, one with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and one with ThreadSanitizer for the code that runs on several threads.
+# Exits non-zero on the first failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 
+# run_config <build folder> <ctest label regex or ""> <cmake options...>
 run_config() {
-  local dir=$1; shift
+  local dir=$1 labels=$2; shift 2
   cmake -S "$root" -B "$root/$dir" -G Ninja "$@" >/dev/null
   cmake --build "$root/$dir" -j "$jobs"
-  ctest --test-dir "$root/$dir" -j "$jobs" --output-on-failure --timeout 600
+  ctest --test-dir "$root/$dir" -j "$jobs" --output-on-failure --timeout 600 ${labels:+-L "$labels"}
 }
 
 echo "== normal build"
-run_config build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_config build "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== address and undefined-behaviour sanitizers"
-run_config build-asan -DCMAKE_BUILD_TYPE=Debug -DNX_SANITIZE=ON -DNX_BENCH=OFF
+run_config build-asan "" -DCMAKE_BUILD_TYPE=Debug -DNX_SANITIZE=ON -DNX_BENCH=OFF
+echo "== thread sanitizer: the threads, windows and evaluation tests"
+run_config build-tsan "^(platform|simulation|api)$" -DCMAKE_BUILD_TYPE=Debug -DNX_TSAN=ON -DNX_BENCH=OFF

@@ -7,6 +7,8 @@
 #include <random>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "platform/CodePages.h"
 #include "platform/Files.h"
 
@@ -148,6 +150,14 @@ TEST_F(FilesInFolder, DeleteRemovesTheFileFoundIgnoringCase) {
     EXPECT_FALSE(fs::exists(root / "Old.Log"));
     EXPECT_FALSE(DeleteFile(Name("old.log").c_str())) << "nothing left to delete";
     EXPECT_FALSE(DeleteFile(nullptr));
+}
+
+TEST_F(FilesInFolder, DeleteLeavesSpecialFilesAlone) {
+    // A writer that fails on a device or pipe deletes its "partial file"; that must not unlink the node.
+    fs::path fifo = root / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(DeleteFile(Name("pipe").c_str()));
+    EXPECT_TRUE(fs::exists(fs::symlink_status(fifo)));
 }
 
 TEST(ProgramPath, IsThisTestProgramAndItsFolderEndsWithASlash) {

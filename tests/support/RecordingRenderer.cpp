@@ -256,8 +256,12 @@ void RecordingRenderer::DrawMesh(Surface* mesh, int key) {
     EmitPart(*mesh, whole, key, false);
 }
 
-void RecordingRenderer::DrawBox(const BoundingBox&, bool) {
+void RecordingRenderer::DrawBox(const BoundingBox& box, bool diagonals) {
     Record("DrawBox");
+    Box drawn{};
+    box.GetVertices(drawn.corners);
+    drawn.diagonals = diagonals;
+    boxes.push_back(drawn);
 }
 void RecordingRenderer::DrawTriangle(const Vector3*, const Vector3*, const Vector2*, const Vector4*) {
     Record("DrawTriangle");

@@ -43,6 +43,10 @@ public:
         Matrix4 matrix;
         Vector4 lineColor, fillColor;
     };
+    struct Box {
+        Vector3 corners[8];  // as the box handed them out
+        bool diagonals;
+    };
     struct ViewUpdate {
         const Surface* mesh;
         Matrix4 view;  // the matrix passed to Surface::Update
@@ -57,6 +61,7 @@ public:
 
     mutable std::vector<std::string> calls;  // operation names in call order
     std::vector<Line> lines;
+    std::vector<Box> boxes;
     std::vector<MeshEdge> meshEdges;
     std::vector<MeshFace> meshFaces;
     std::vector<CustomDraw> customDraws;

@@ -1,0 +1,13 @@
+// fuzz_zrm: libFuzzer entry for the zrm reader.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/FuzzChecks.h"
+#include "geometry/ModelReaders.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    RefPtr<Surface> surface;
+    if (ReadZRMFromMemory(data, size, surface)) fuzz::CheckSurface(*surface);
+    fuzz::ForgetLog();
+    return 0;
+}
