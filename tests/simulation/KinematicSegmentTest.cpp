@@ -975,6 +975,21 @@ TEST_F(BodySequence, PlacingOnlyTheHeightRaisesTheStart) {
     ExpectVectorNear(body.GetKinPosition(-1), Vector3(), 0);
 }
 
+// Setting a segment's rotation from the orientation wanted at its start, on a curved path where the
+// heading there differs from the impact heading.
+TEST_F(BodySequence, RotationGivingReachesTheWantedOrientationAtTheStart) {
+    ASSERT_EQ(body.InitKinSequence(), 1);
+    body.GetKinSegment(1)->radius = 15;
+    body.EvalKinematics(true);
+    const Quaternion wanted = Quaternion::FromEulerAngles(0.1, -0.2, 2.4);
+    for (int i = 0; i < 2; ++i) {
+        KinematicSegment* segment = body.GetKinSegment(i);
+        Quaternion now = body.GetState(segment->startTime).orientation;
+        segment->rotation = KinematicSegment::RotationGiving(wanted, segment->rotation, now);
+        ExpectSameRotation(body.GetState(segment->startTime).orientation, wanted, 1e-9);
+    }
+}
+
 TEST_F(BodySequence, PointPositionIsTheStateAtTheSegmentStart) {
     ASSERT_EQ(body.InitKinSequence(), 1);
     body.GetKinSegment(1)->radius = 30;
