@@ -264,3 +264,8 @@ KinematicPose KinematicSegment::EvaluatePose(const Array<KinematicSegment>& segm
     pose.position = {p.x, p.y, z};
     return pose;
 }
+
+Quaternion KinematicSegment::RotationGiving(const Quaternion& wanted, const Quaternion& rotation,
+                                            const Quaternion& orientationAtStart) {
+    return rotation * Quaternion::Conjugate(orientationAtStart) * wanted;
+}

@@ -77,6 +77,12 @@ struct KinematicSegment {
     static KinematicPose EvaluatePose(const Array<KinematicSegment>& segments, double s, double v,
                                       const Vector3& x0, const Quaternion& q0, const Vector3& d0);
 
+    // The segment rotation that turns the body's orientation at the segment's start into `wanted`,
+    // from the current rotation and the orientation it gives there (the heading rotation composed with
+    // the rotation).
+    static Quaternion RotationGiving(const Quaternion& wanted, const Quaternion& rotation,
+                                     const Quaternion& orientationAtStart);
+
     // Constant speed over the whole segment: the constant types, and a speeding-up or braking segment
     // without acceleration (which could never change the speed).
     bool HasConstantSpeed() const;

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <initializer_list>
-#include <limits>
 #include <ostream>
 
 #include "geometry/ArrayStorage.h"
@@ -13,22 +12,16 @@
 #include "simulation/Body.h"
 #include "simulation/KinematicSegment.h"
 #include "simulation/TestClock.h"
+#include "support/GeometryExpect.h"
 
 namespace {
 
 using Segments = Array<KinematicSegment>;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kMaxSpeed = 200 / 3.6;
 
 void Fill(Segments& segments, std::initializer_list<KinematicSegment> list) {
     for (const KinematicSegment& segment : list) ASSERT_TRUE(segments.Append(segment));
-}
-
-void ExpectVectorNear(const Vector3& actual, const Vector3& expected, double tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
 // q and -q are the same rotation.
@@ -973,6 +966,21 @@ TEST_F(BodySequence, PlacingOnlyTheHeightRaisesTheStart) {
     body.SetKinPosition(5, {1, 1, 1}, true);
     ExpectVectorNear(body.GetKinPosition(5), Vector3(), 0);
     ExpectVectorNear(body.GetKinPosition(-1), Vector3(), 0);
+}
+
+// Setting a segment's rotation from the orientation wanted at its start, on a curved path where the
+// heading there differs from the impact heading.
+TEST_F(BodySequence, RotationGivingReachesTheWantedOrientationAtTheStart) {
+    ASSERT_EQ(body.InitKinSequence(), 1);
+    body.GetKinSegment(1)->radius = 15;
+    body.EvalKinematics(true);
+    const Quaternion wanted = Quaternion::FromEulerAngles(0.1, -0.2, 2.4);
+    for (int i = 0; i < 2; ++i) {
+        KinematicSegment* segment = body.GetKinSegment(i);
+        Quaternion now = body.GetState(segment->startTime).orientation;
+        segment->rotation = KinematicSegment::RotationGiving(wanted, segment->rotation, now);
+        ExpectSameRotation(body.GetState(segment->startTime).orientation, wanted, 1e-9);
+    }
 }
 
 TEST_F(BodySequence, PointPositionIsTheStateAtTheSegmentStart) {
