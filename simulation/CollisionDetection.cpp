@@ -27,7 +27,23 @@ void FollowEarlierManualContact(EEScontact& c, const EEScontact& earlier) {
     c.restitution = earlier.restitution;
 }
 
-// One step's pass over the body pairs.
+// A body of the pass placed at its state of the step, with the world box around its mesh (padded by a
+// rounding margin): two bodies whose boxes are apart cannot overlap, which settles most pairs.
+struct Placement {
+    PlacedSurface surface;
+    Vector3 low, high;
+    bool takesPart = false;
+};
+
+constexpr double kBoxMargin = 1e-9;
+
+bool BoxesApart(const Placement& a, const Placement& b) {
+    return a.high.x < b.low.x || b.high.x < a.low.x || a.high.y < b.low.y || b.high.y < a.low.y ||
+           a.high.z < b.low.z || b.high.z < a.low.z;
+}
+
+// One step's pass over the body pairs. The pass changes velocities only, so the placements of its start
+// hold for every pair.
 class CollisionPass {
 public:
     explicit CollisionPass(Simulation& simulation) : s(simulation), now(simulation.GetTime()) {
@@ -35,13 +51,13 @@ public:
     }
 
     void Run() {
+        if (!Place()) return;
         for (int i = 0; i < s.bodies.Count(); ++i) {
+            if (!placements[i].takesPart) continue;
             for (int j = i + 1; j < s.bodies.Count(); ++j) {
-                Body* a = s.bodies[i].Get();
-                Body* b = s.bodies[j].Get();
-                if (!Takes(a) || !Takes(b)) continue;
+                if (!placements[j].takesPart) continue;
                 try {
-                    Resolve(a, b);
+                    Resolve(i, j);
                 } catch (...) {
                 }
             }
@@ -54,6 +70,39 @@ private:
         return !s.incremental || body->validUntil <= now;
     }
 
+    // Kept per thread between steps, so a step does not allocate it.
+    static Array<Placement>& Placements() {
+        thread_local Array<Placement> list;
+        return list;
+    }
+
+    bool Place() {
+        int n = s.bodies.Count();
+        if (!placements.SetSize(n, false)) return false;
+        for (int i = 0; i < n; ++i) {
+            Placement& p = placements[i];
+            const Body* body = s.bodies[i].Get();
+            p.takesPart = Takes(body);
+            if (!p.takesPart) continue;
+            p.surface = PlaceAtCurrentState(body);
+            BoundingBox world;
+            if (p.surface.tree) world.Transformed(p.surface.tree->box, p.surface.transform);
+            p.low = world.GetMinCorner() - Vector3(kBoxMargin, kBoxMargin, kBoxMargin);
+            p.high = world.GetMaxCorner() + Vector3(kBoxMargin, kBoxMargin, kBoxMargin);
+        }
+        return true;
+    }
+
+    bool MeshesOverlap(int i, int j) const {
+        const Placement& a = placements[i];
+        const Placement& b = placements[j];
+        return !BoxesApart(a, b) && SurfacesOverlap(a.surface, b.surface);
+    }
+
+    void ForgetFirstTouch(const BodyPair& pair) {
+        if (s.pendingContacts.Count() > 0) RemovePair(s.pendingContacts, pair, 0);
+    }
+
     // The number of the pair's contacts resolved before this step: the order of the next one.
     int PairOrder(const BodyPair& pair) const {
         int n = 0;
@@ -62,22 +111,25 @@ private:
         return n;
     }
 
-    // The cheap tests come first: the no-collision list, then the delay with the mesh overlap test, and
-    // only a pair whose delay has passed builds its contact.
-    void Resolve(Body* a, Body* b) {
+    // The cheap tests come first: the world boxes with the mesh overlap test, the no-collision list, then
+    // the delay; only a pair whose delay has passed builds its contact. A pair whose meshes do not
+    // overlap forgets its first touch.
+    void Resolve(int i, int j) {
+        Body* a = s.bodies[i].Get();
+        Body* b = s.bodies[j].Get();
         BodyPair pair{a, b};
+        if (!MeshesOverlap(i, j)) {
+            ForgetFirstTouch(pair);
+            return;
+        }
         if (s.IsNoCollisionPair(a, b)) return;
         int order = PairOrder(pair);
         EEScontact* manual = s.FindManualContact(pair, order, false);
         double delay = manual ? manual->depthOfPenetration : s.GetDetectTime();
-        CollisionPair meshes(a, b);
         double firstTouch = now;
-        if (delay > 0 && !WaitForDelay(pair, meshes, delay, &firstTouch)) return;
-        if (delay <= 0 && !meshes.Overlaps()) {
-            RemovePair(s.pendingContacts, pair, 0);
-            return;
-        }
+        if (delay > 0 && !DelayHasPassed(pair, delay, &firstTouch)) return;
 
+        CollisionPair meshes(a, b);
         EEScontact c(a, b, now, firstTouch, -1);
         c.depthOfPenetration = delay;
         c.friction = s.GetDefaultContactFriction();
@@ -109,12 +161,8 @@ private:
     }
 
     // True when the delay since the pair's first overlap has passed; that overlap's time goes to
-    // firstTouch. A pair that no longer overlaps loses its pending record; a new overlap starts one.
-    bool WaitForDelay(const BodyPair& pair, const CollisionPair& meshes, double delay, double* firstTouch) {
-        if (!meshes.Overlaps()) {
-            RemovePair(s.pendingContacts, pair, 0);
-            return false;
-        }
+    // firstTouch. The first step of an overlap records its time.
+    bool DelayHasPassed(const BodyPair& pair, double delay, double* firstTouch) {
         int pending = IndexOfPair(s.pendingContacts, pair, 0);
         if (pending < 0) {
             s.pendingContacts.Append({pair.bodyA, pair.bodyB, now});
@@ -161,6 +209,7 @@ private:
     }
 
     Simulation& s;
+    Array<Placement>& placements = Placements();
     double now;
     int k0 = 0;  // detected contacts of earlier steps: the new ones go in behind them
 };

@@ -86,14 +86,15 @@ public:
     // ordered within its pair). The record lives in a list: the caller holds ContactLock(), shared to
     // read and exclusive to write.
     EEScontact* FindContact(int64_t id, bool write, bool manualOnly);
-    // The list operations below take ContactLock() exclusively themselves.
+    // The list edits below take ContactLock() exclusively themselves; the host's edits, from
+    // RemoveManualContactsFromTime on, stop the evaluation first.
+    //
     // Inserts a copy at the index (past the end appends, below 0 inserts first); false when the list
     // cannot grow.
     bool InsertDetectedContact(const EEScontact& contact, int index);
     // Removes the manual contacts of the contact's pair whose order is at least its order, and every
     // manual contact of a negative order.
     void RemoveManualContactsFromOrder(const EEScontact& contact);
-    // The host's edits of the manual contacts stop the evaluation first.
     // Removes every manual contact whose first overlap is at or after t.
     void RemoveManualContactsFromTime(double t);
     // Removes the first manual contact with the id; true when there was one.
