@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "geometry/SurfaceGenerators.h"
@@ -378,8 +380,19 @@ TEST(ContactRecords, KeepARemovedBodyAliveAndReadable) {
     EXPECT_EQ(s->GetContactId(*c), id);
 }
 
+// A body far from the others that takes its time over its forces, so that the worker's run lasts.
+class SlowBody : public Body {
+public:
+    using Body::Body;
+    void ComputeForces() override {
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        Body::ComputeForces();
+    }
+};
+
 // Eight pairs collide one after the other while the host reads the contact lists as the collision
-// interface does, under the shared lock; one pair's manual contact is overwritten by the worker.
+// interface does, under the shared lock, pausing between reads as a host does; one pair's manual contact
+// is overwritten by the worker.
 TEST(ContactRecords, AreReadByTheHostWhileTheWorkerInsertsAndOverwritesThem) {
     RefPtr<Simulation> s = NewScene(1.5);
     std::vector<Body*> bodies;
@@ -387,6 +400,9 @@ TEST(ContactRecords, AreReadByTheHostWhileTheWorkerInsertsAndOverwritesThem) {
         bodies.push_back(AddBox(*s, {2, 2, kHeight}, 1000, {0, 10.0 * i, 20}, {10, 0, 0}));
         bodies.push_back(AddBox(*s, {2, 2, kHeight}, 1000, {2.5 + i, 10.0 * i, 20}, {}));
     }
+    RefPtr<Body> slow(new SlowBody(s.Get()));
+    slow->flags = 0;
+    ASSERT_TRUE(s->AddBody(slow.Get()));
     int64_t manualId = s->CreateManualContact(bodies[6], bodies[7], 0.1, 0);
     {
         std::unique_lock lock(s->ContactLock());
@@ -395,21 +411,25 @@ TEST(ContactRecords, AreReadByTheHostWhileTheWorkerInsertsAndOverwritesThem) {
         manual->redetect = 1;
     }
     s->EvalAsynchronous(nullptr, 0, nullptr, kNoContactId);
-    int most = 0;
+    bool sawARunInProgress = false;
     double sum = 0;
-    for (int round = 0; round < 1000000 && s->GetTime() < s->GetMaxTime(); ++round) {
-        std::shared_lock lock(s->ContactLock());
-        most = std::max(most, s->detectedContacts.Count());
-        for (const EEScontact& c : s->detectedContacts)
-            sum += c.time + c.stateA.ees + double(s->GetContactId(c) % 7);
-        for (const EEScontact& c : s->manualContacts) sum += c.time + c.position.x;
-        if (const EEScontact* m = s->FindContact(s->GetContactId(s->manualContacts[0]), false, true))
-            sum += m->time;
+    while (s->GetTime() < s->GetMaxTime()) {
+        {
+            std::shared_lock lock(s->ContactLock());
+            int count = s->detectedContacts.Count();
+            if (count < 8) sawARunInProgress = true;
+            for (const EEScontact& c : s->detectedContacts)
+                sum += c.time + c.stateA.ees + double(s->GetContactId(c) % 7);
+            for (const EEScontact& c : s->manualContacts) sum += c.time + c.position.x;
+            if (const EEScontact* m = s->FindContact(s->GetContactId(s->manualContacts[0]), false, true))
+                sum += m->time;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     s->StopEval();
+    EXPECT_TRUE(sawARunInProgress) << "the host read while the worker was still inserting";
     EXPECT_TRUE(std::isfinite(sum));
     EXPECT_EQ(s->detectedContacts.Count(), 8);
-    EXPECT_LE(most, 8);
     EXPECT_EQ(s->manualContacts[0].manual, 1) << "the worker applied and overwrote the manual contact";
     for (int i = 1; i < 8; ++i) EXPECT_LE(s->detectedContacts[i - 1].time, s->detectedContacts[i].time);
 }
