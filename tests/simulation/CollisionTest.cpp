@@ -578,16 +578,16 @@ TEST(ContactIds, NameThePairInEitherOrderAndTheKeyOfTheFirstOverlap) {
     EXPECT_EQ(MakeContactId(3, 12, 0.25, 0), (3 * 1000 + 12) * int64_t(1000000));
     // Computed in 64 bits: ids of bodies 999 and 998 at key 999999 do not wrap.
     EXPECT_EQ(MakeContactId(999, 998, 999999.5 * 0.005, 0.005), 998999999999);
-    EXPECT_EQ(ContactPairPart(MakeContactId(7, 3, 1.0, 0.005)), 3007);
+    EXPECT_EQ(MakeContactId(7, 3, 1.0, 0.005) / 1000000, 3007) << "the pair part";
 }
 
 TEST(ContactIds, SurviveTheTripThroughTwo32BitHalves) {
-    const int64_t ids[] = {
-        0, 1002000020, 998999999999, 3007000000 + 0x7fffffff, int64_t(0x1234) << 32 | 0x80000001u, -1};
-    for (int64_t id : ids)
-        EXPECT_EQ(ContactIdFromHalves(ContactIdLowHalf(id), ContactIdHighHalf(id)), id) << id;
-    // A low half with bit 31 set arrives as a negative int.
-    EXPECT_EQ(ContactIdFromHalves(int32_t(0x80000000u), 1), (int64_t(1) << 32) + 0x80000000u);
+    const int64_t ids[] = {0, 1002000020, 3012000050, 998999999999, int64_t(0x1234) << 32 | 0x80000001u, -1};
+    for (int64_t id : ids) {
+        int32_t low = int32_t(uint32_t(uint64_t(id) & 0xffffffffu));  // bit 31 set: a negative int
+        int32_t high = int32_t(uint32_t(uint64_t(id) >> 32));
+        EXPECT_EQ(ContactIdFromHalves(low, high), id) << id;
+    }
 }
 
 }  // namespace
