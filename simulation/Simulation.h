@@ -13,6 +13,7 @@
 #include "simulation/Body.h"
 #include "simulation/EEScontact.h"
 #include "simulation/EvalWorker.h"
+#include "simulation/RestingContacts.h"
 #include "simulation/SimulationClock.h"
 #include "simulation/SimulationRecords.h"
 #include "simulation/Spring.h"
@@ -202,8 +203,23 @@ public:
     // of that order. Never throws; a pair that fails is skipped.
     void DetectCollisions();
     // The resting-contact pass of the step: resting contacts and joints of the current key solved per
-    // contact island. Filled in by the contact solver.
+    // contact island, the constraint forces added to the bodies' forces and torques. A failed island
+    // gets no constraint force for the step and is counted. Never throws.
     void SolveRestingContacts();
+    // Fills the pool with the key's resting contacts (re-evaluated movable bodies against the ground
+    // plane, the enabled fixed bodies and each other) and joints, and links the movable bodies they
+    // join at the key (up to the maximum time).
+    void CollectRestingContacts();
+    // Solves one island and adds the forces to those of its bodies that are integrated at this key.
+    // Nothing for null or empty arguments or records without rows.
+    void SolveContactIsland(Body* const* islandBodies, int bodyCount, Constraint* const* records,
+                            int recordCount);
+    // The pass's lists, its island solver and the record of its islands.
+    const RestingContacts& GetRestingContacts() const { return restingContacts; }
+    // Islands that got no constraint force because their solve failed or their lists could not grow.
+    int GetFailedIslandCount() const {
+        return restingContacts.solver.GetFailedCount() + restingContacts.incompleteIslands;
+    }
 
 private:
     friend class EvalWorker;
@@ -258,6 +274,8 @@ private:
     Array<int> reevaluatedCandidates;
     Array<PlacedSurface> placements;
     Array<uint8_t> placed;
+    // The resting-contact pass's pool, island lists and solver, kept between steps.
+    RestingContacts restingContacts;
 };
 
 // The current simulation of the process; null before the first new one and after a delete.

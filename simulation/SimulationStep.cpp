@@ -60,8 +60,6 @@ void Simulation::Step() {
     ExtendValidUntil();
 }
 
-void Simulation::SolveRestingContacts() {}
-
 // A spring that holds a settled body pulls nothing: that body's keys are reused as recorded.
 void Simulation::ApplySprings() {
     double now = GetTime();

@@ -1,0 +1,82 @@
+// IslandSolver: the boxed LCP of one contact island, built from its records' rows, and the constraint
+// forces it gives the island's bodies.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/Array.h"
+#include "geometry/MatrixView.h"
+#include "simulation/Body.h"
+#include "simulation/Constraint.h"
+#include "simulation/LcpWorkspace.h"
+#include "simulation/SimulationClock.h"
+
+// What became of an island handed to IslandSolver::Solve.
+enum class IslandOutcome {
+    NoRows,  // nothing to solve: no bodies, no records, or records without rows
+    Solved,  // the constraint forces of the bodies are ready
+    Failed,  // the LCP failed or its forces were not finite: the bodies got no constraint force
+};
+
+// One per simulation, reused for every island and step: its memory grows to the largest island and is
+// kept, so that a step allocates nothing once it has reached its size.
+//
+// For the island's bodies (mass m, inverse world inertia I^-1, force F, velocity v, step h) and the rows
+// J of its records it solves the LCP of A = J M^-1 J^T + cfm and b = rhs - J (M^-1 F + v / h); the
+// constraint forces are J^T x. The velocities after the integration, v' = v + h M^-1 (F + J^T x), then
+// satisfy J v' / h = rhs + w - cfm x row by row. Each row has columns in at most the two bodies of its
+// record, so J M^-1 J^T is formed from those 6-column blocks only.
+class IslandSolver {
+public:
+    // Sets the island marks of the bodies to 1 .. bodyCount and solves. After Solved, GetForce and
+    // GetTorque give each body's constraint force (finite); after Failed every body's is 0.
+    IslandOutcome Solve(Body* const* bodies, int bodyCount, Constraint* const* records, int recordCount,
+                        const SimulationClock& clock);
+    // Of island body i (0-based) after the last Solve.
+    Vector3 GetForce(int i) const;
+    Vector3 GetTorque(int i) const;
+
+    // Islands solved and failed since construction, and the status of the last island that had rows
+    // (OutOfMemory when its buffers could not be had, NotFinite when its forces were not finite).
+    int GetSolvedCount() const { return solvedCount; }
+    int GetFailedCount() const { return failedCount; }
+    LcpStatus GetLastStatus() const { return lastStatus; }
+    // Rows of the last island that had rows, and how many of them were equality rows.
+    int GetLastRowCount() const { return rowCount; }
+    int GetLastEqualityRowCount() const { return nub; }
+
+private:
+    // The 6-column block of one body in one row: J and J M^-1.
+    struct RowBlock {
+        int body = -1;  // island index, -1 for none
+        double j[6];
+        double jm[6];
+    };
+
+    int LayOutRows(Constraint* const* records, int recordCount);
+    bool Prepare(int bodyCount, int rows);
+    bool WriteRows(Constraint* const* records, int recordCount, const SimulationClock& clock);
+    bool TakeBlocks(Body* const* bodies, Constraint* const* records, int recordCount);
+    void TakeBlock(int row, int side, const Body& body, int index);
+    void FormMatrix();
+    void FormRightHandSide(Body* const* bodies, double h);
+    bool ConstraintForces();
+    IslandOutcome Fail(LcpStatus status);
+
+    int n = 0;         // bodies of the island
+    int rowCount = 0;  // rows
+    int nub = 0;       // leading equality rows
+    bool solvedLast = false;
+    LcpStatus lastStatus = LcpStatus::Solved;
+    Array<double> entries;
+    Array<int32_t> findex;
+    Array<int32_t> rowCounts;  // per record
+    Array<int32_t> firstRows;  // per record: its first row, -1 without rows
+    Array<RowBlock> blocks;    // two per row
+    MatrixView jacobian, a, rhs, cfm, lo, hi, b, x, w;
+    double* velocityTerms = nullptr;  // 6 per body: M^-1 F + v / h
+    double* forces = nullptr;         // 6 per body: J^T x
+    LcpWorkspace lcp;
+    int solvedCount = 0;
+    int failedCount = 0;
+};
