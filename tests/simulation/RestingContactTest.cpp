@@ -190,9 +190,13 @@ TEST_F(RestingScene, ABoxSlidingOnAFixedBodyStopsAtTheDistanceOfTheSmallerFricti
 }
 
 // Three boxes stacked on the ground keep their places: each rests on the one below. Disabled while the
-// contact search gives no contacts for a box resting on a movable box: of the two face normals of each
-// overlapping face pair it keeps the one along which the boxes approach less, which for faces lying
-// flat on each other is the sideways normal of a side face with no approach at all.
+// contact search cannot hold a stack of movable boxes: of the two face normals of an overlapping face
+// pair it keeps the one along which the boxes approach less, which for faces lying flat on each other is
+// the sideways normal of a side face with no approach at all, so a box resting on another gets no
+// contact; a contact is kept only while its points approach, so the boxes below are pushed into the
+// ground in the steps in which they move up; and every contact asks for 0.1 m/s of separation, which
+// makes the stack hop and wander. With the normal of the shallower penetration, the contacts of every
+// overlapping point and no least separation this test passes.
 TEST_F(RestingScene, DISABLED_AStackOfThreeBoxesStands) {
     const Vector3 size(1, 1, 1);
     Body* boxes[3];
