@@ -124,4 +124,139 @@ NX_API double NX_CALL sim_GetAnimationTime(void);
 NX_API void NX_CALL sim_SetRefreshStop(int flag);
 NX_API int NX_CALL sim_GetRefreshStop(void);
 
+/* ---- body_: any body of the current simulation, by id ---------------------------------------------
+ * Every body kind answers (plain body, car, barrier, multibody part). Without a simulation or for an id
+ * that no body has, setters do nothing, getters with out-pointers return 0 and write nothing, getters of
+ * a double return 0.0 and Is functions 0. Getters return 1 on success and skip null out-pointers. Times t
+ * are seconds (negative in the pre-impact phase); a state at t is interpolated between the recorded keys.
+ * Changing what the evaluation reads stops a running evaluation (selection, colour, top-view image and
+ * video overlay leave it running); nothing starts one. Angles in radians. */
+
+/* Loads the body's mesh from a model file (".tqn", ".ase", ".zrm", ".3ds"). Returns 1 when the body then
+ * holds a surface, else 0 (the body keeps a unit box for picking). */
+NX_API int NX_CALL body_SetSurface(int id, const wchar_t* file);
+/* Image drawn in the top view instead of the mesh; null clears it. */
+NX_API void NX_CALL body_SetShape2D(int id, const wchar_t* imageFile);
+/* Scales the mesh to this size of its box, m, and gives the body the inertia of a box of that size. */
+NX_API void NX_CALL body_SetSize(int id, double x, double y, double z);
+/* Size of the mesh's box, m. */
+NX_API int NX_CALL body_GetSize(int id, double* x, double* y, double* z);
+/* Mass in kg (no clamp); the inertia becomes that of a box of the mesh size. */
+NX_API void NX_CALL body_SetMass(int id, double mass);
+NX_API int NX_CALL body_GetMass(int id, double* mass);
+/* Mass in kg including what the body carries (a car's cargo). */
+NX_API int NX_CALL body_GetMassTotal(int id, double* mass);
+/* Diagonal inertia in the body frame, kg m^2; the mass is kept. */
+NX_API void NX_CALL body_SetInertia(int id, double ixx, double iyy, double izz);
+NX_API int NX_CALL body_GetInertia(int id, double* ixx, double* iyy, double* izz);
+/* Diagonal inertia including what the body carries, kg m^2. */
+NX_API int NX_CALL body_GetInertiaTotal(int id, double* ixx, double* iyy, double* izz);
+
+/* Position of the centre of mass at time 0 (the initial state), m. */
+NX_API void NX_CALL body_SetInitialPosition(int id, double x, double y, double z);
+NX_API int NX_CALL body_GetInitialPosition(int id, double* x, double* y, double* z);
+/* Position of the centre of mass at time t, m. */
+NX_API int NX_CALL body_GetPosition(int id, double t, double* x, double* y, double* z);
+/* Initial orientation as rotations a, b, c about the fixed x, y and z axes in that order; with snap != 0
+ * each angle is first rounded to the nearest multiple of the theme's snap angle (halves round up). */
+NX_API void NX_CALL body_SetInitialRotation(int id, double a, double b, double c, int snap);
+NX_API int NX_CALL body_GetInitialRotation(int id, double* a, double* b, double* c);
+/* Orientation at time t as the same three angles. */
+NX_API int NX_CALL body_GetRotation(int id, double t, double* a, double* b, double* c);
+/* Initial linear velocity in world axes, m/s; a zero vector sets the speed to 0 and keeps the direction. */
+NX_API void NX_CALL body_SetInitialLinearVelocity(int id, double vx, double vy, double vz);
+NX_API int NX_CALL body_GetInitialLinearVelocity(int id, double* vx, double* vy, double* vz);
+/* Linear velocity at time t in world axes, m/s. */
+NX_API int NX_CALL body_GetLinearVelocity(int id, double t, double* vx, double* vy, double* vz);
+/* Direction of the initial velocity in world axes (normalised; a zero vector gives +x); the speed is kept. */
+NX_API void NX_CALL body_SetInitialLinearVelocityDir(int id, double dx, double dy, double dz);
+/* Unit direction of the initial velocity in world axes. */
+NX_API int NX_CALL body_GetInitialLinearVelocityDir(int id, double* dx, double* dy, double* dz);
+/* Initial speed in m/s, stored as given; the direction is kept. */
+NX_API void NX_CALL body_SetInitialLinearVelocitySize(int id, double speed);
+NX_API int NX_CALL body_GetInitialLinearVelocitySize(int id, double* speed);
+/* Speed at time t, m/s; 0.0 without such a body. */
+NX_API double NX_CALL body_GetLinearVelocitySize(int id, double t);
+/* Direction of the initial velocity as heading (from +x towards +y) and pitch (above the ground plane). */
+NX_API void NX_CALL body_SetInitialLinearVelocityAngle(int id, double heading, double pitch);
+NX_API int NX_CALL body_GetInitialLinearVelocityAngle(int id, double* heading, double* pitch);
+/* Heading and pitch of the velocity at time t (a standing body reads heading 0, pitch 0). */
+NX_API int NX_CALL body_GetLinearVelocityAngle(int id, double t, double* heading, double* pitch);
+/* Initial angular velocity in the body frame of the initial orientation, rad/s. */
+NX_API void NX_CALL body_SetInitialAngularVelocity(int id, double wx, double wy, double wz);
+NX_API int NX_CALL body_GetInitialAngularVelocity(int id, double* wx, double* wy, double* wz);
+/* Angular velocity at time t in the body frame of t, rad/s. */
+NX_API int NX_CALL body_GetAngularVelocity(int id, double t, double* wx, double* wy, double* wz);
+
+/* Lets the body update what depends on the other body (null when no body has otherId); the two flags are
+ * the kind's own (a car: propagate, place). Nothing for a plain body. */
+NX_API void NX_CALL body_UpdateDependencies(int id, int otherId, int propagate, int place);
+/* Selection state, shown by the views. */
+NX_API void NX_CALL body_Select(int id);
+NX_API void NX_CALL body_Deselect(int id);
+NX_API int NX_CALL body_IsSelected(int id);
+/* Colour of the mesh, RGBA in [0, 1], stored as given. */
+NX_API void NX_CALL body_SetColor(int id, double r, double g, double b, double a);
+NX_API int NX_CALL body_GetColor(int id, double* r, double* g, double* b, double* a);
+/* Half the diagonal of the mesh's box, m; 0 without a mesh. */
+NX_API int NX_CALL body_GetRadius(int id, double* radius);
+/* A disabled body takes no part in the evaluation. Both calls rebuild every kinematic sequence and the
+ * minimum time, also for an unknown id. */
+NX_API void NX_CALL body_Enable(int id);
+NX_API void NX_CALL body_Disable(int id);
+NX_API int NX_CALL body_IsEnabled(int id);
+
+/* Friction of resting contacts, clamped to [0.001, 20]; 0.5 for a new body. */
+NX_API void NX_CALL body_SetStaticFriction(int id, double mu);
+NX_API int NX_CALL body_GetStaticFriction(int id, double* mu);
+/* Restitution of resting contacts, clamped to [0, 1]; 0.05 for a new body. */
+NX_API void NX_CALL body_SetStaticRestitution(int id, double e);
+NX_API int NX_CALL body_GetStaticRestitution(int id, double* e);
+/* Friction of impacts, clamped to [0.001, 20]; -1.7e308 (unset: the simulation's default) for a new
+ * body. */
+NX_API void NX_CALL body_SetDynamicFriction(int id, double mu);
+NX_API int NX_CALL body_GetDynamicFriction(int id, double* mu);
+/* Restitution of impacts, clamped to [0, 1]; -1.7e308 (unset: the simulation's default) for a new body. */
+NX_API void NX_CALL body_SetDynamicRestitution(int id, double e);
+NX_API int NX_CALL body_GetDynamicRestitution(int id, double* e);
+
+/* Path length travelled from time 0 to t, m; 0.0 without such a body. */
+NX_API double NX_CALL body_GetDistance(int id, double t);
+/* Change of speed over the step that ends at t, m/s^2: (|v(t)| - |v(t - step)|) / step; 0.0 without such
+ * a body. */
+NX_API double NX_CALL body_GetAcceleration(int id, double t);
+/* Change of velocity over the step that ends at t in the body frame of t, m/s^2. */
+NX_API int NX_CALL body_GetAccelerationXYZ(int id, double t, double* ax, double* ay, double* az);
+/* The state at t as the views label it: position (m), yaw (rotation about z), speed (m/s), heading of the
+ * velocity, yaw rate (rad/s about the body's z axis). */
+NX_API int NX_CALL body_GetInfo(int id, double t, double* x, double* y, double* z, double* yaw, double* speed,
+                                double* heading, double* yawRate);
+/* 1 when the outlines of the two bodies' boxes seen from above overlap at time t (one inside the other
+ * included), else 0; 0 unless both bodies exist and have a mesh. */
+NX_API int NX_CALL body_TestOverlap2D(int id, int otherId, double t);
+/* Video overlay of the body: with setName != 0 and a name, the name becomes its first 99 characters; the
+ * other flags (0 or not) choose the speed, distance and acceleration lines. */
+NX_API void NX_CALL body_SetAnimInfo(int id, const wchar_t* name, int setName, int showSpeed,
+                                     int showDistance, int showAcceleration);
+/* The three overlay flags, each 0 or 1; nothing is written without such a body. */
+NX_API void NX_CALL body_GetAnimInfo(int id, int* showSpeed, int* showDistance, int* showAcceleration);
+/* Initial orientation as a quaternion (x, y, z, w), stored as given (not normalised). */
+NX_API void NX_CALL body_SetInitialRotationQ(int id, double x, double y, double z, double w);
+NX_API int NX_CALL body_GetInitialRotationQ(int id, double* x, double* y, double* z, double* w);
+/* The raw initial velocity: direction in the frame of the initial orientation, stored as given, and speed
+ * in m/s (a speed <= 0 stores 0 and keeps the direction). Saves and restores the two fields exactly. */
+NX_API void NX_CALL body_SetInitialLinearVelocity4(int id, double dx, double dy, double dz, double speed);
+NX_API int NX_CALL body_GetInitialLinearVelocity4(int id, double* dx, double* dy, double* dz, double* speed);
+/* Friction coefficient of tyres and braking, clamped to [0.01, 20]; 0.78 for a new body. */
+NX_API void NX_CALL body_SetAdhesion(int id, double adhesion);
+NX_API int NX_CALL body_GetAdhesion(int id, double* adhesion);
+/* Automatic EES (on != 0); with applyDefaults != 0 the dynamic friction and restitution become the
+ * simulation's default contact values (clamped into the body's ranges) when on, or unset when off. On for a
+ * new plain body. */
+NX_API void NX_CALL body_SetAutoEES(int id, int on, int applyDefaults);
+NX_API int NX_CALL body_GetAutoEES(int id, int* on);
+/* Whether laying the body on the ground acts (on != 0); 1 for a new body. */
+NX_API void NX_CALL body_SetToPlane(int id, int on);
+NX_API int NX_CALL body_GetToPlane(int id, int* on);
+
 #endif
