@@ -1,0 +1,108 @@
+/* crash_demo: a sample host of nadrix. Car B runs into the right side of car A; the program builds the
+ * scene through the C interface alone, evaluates it in its own thread and prints what a reconstruction
+ * expert reads of it: each car's speed before and after the impact. */
+#define _POSIX_C_SOURCE 200809L
+
+#include <limits.h>
+#include <locale.h>
+#include <math.h>
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+#include <wchar.h>
+
+#include "nadrix.h"
+
+#define KMH 3.6 /* km/h per m/s */
+#define DEG (180.0 / 3.14159265358979323846)
+
+typedef struct {
+    const char* name;
+    double mass;                  /* kg */
+    double length, width, height; /* m */
+    double x, y;                  /* centre at time 0, just before the impact, m */
+    double heading;               /* direction of travel, degrees from east (+x) towards north (+y) */
+    double speed;                 /* km/h */
+} Car;
+
+/* A drives east; B drives north and meets A's right side behind its centre, 5 cm away at time 0. */
+static const Car kCars[] = {
+    {"A", 1200, 4.5, 1.8, 1.4, 0.0, 0.0, 0, 50},
+    {"B", 1500, 4.8, 1.85, 1.5, -1.0, -3.35, 90, 30},
+};
+enum { kCarCount = sizeof kCars / sizeof kCars[0] };
+static const double kEndTime = 2.0; /* s, long after the cars have parted */
+
+/* The model is found beside the program: <program directory>/data/models/car_box.ase. */
+static int ModelPath(wchar_t* path, size_t size) {
+    char program[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", program, sizeof program - 1);
+    if (n <= 0) return 0;
+    program[n] = '\0';
+    *strrchr(program, '/') = '\0';
+    return swprintf(path, size, L"%s/data/models/car_box.ase", program) > 0;
+}
+
+/* A car standing in its initial state at time 0; -1 when the model cannot be read. */
+static int AddCar(const Car* car, const wchar_t* model) {
+    int id = sim_AddBody(-1);
+    if (id < 0 || !body_SetSurface(id, model)) return -1;
+    body_SetSize(id, car->length, car->width, car->height);
+    body_SetMass(id, car->mass);
+    body_SetInitialPosition(id, car->x, car->y, 0);
+    body_SetInitialRotation(id, 0, 0, car->heading / DEG, 0);
+    body_SetInitialLinearVelocity(id, car->speed / KMH * cos(car->heading / DEG),
+                                  car->speed / KMH * sin(car->heading / DEG), 0);
+    return id;
+}
+
+/* Speed (km/h) and heading (degrees) in the ground plane, and yaw rate (degrees/s), at time t. */
+typedef struct {
+    double speed, heading, yawRate;
+} Motion;
+
+static Motion MotionAt(int id, double t) {
+    double vx = 0, vy = 0, vz = 0, yawRate = 0;
+    body_GetLinearVelocity(id, t, &vx, &vy, &vz);
+    body_GetInfo(id, t, NULL, NULL, NULL, NULL, NULL, NULL, &yawRate);
+    Motion m = {hypot(vx, vy) * KMH, atan2(vy, vx) * DEG, yawRate * DEG};
+    return m;
+}
+
+static void PrintCars(const int* ids) {
+    printf("%-4s %7s %13s %15s %12s %14s %15s\n", "car", "mass", "speed before", "heading before",
+           "speed after", "heading after", "yaw rate after");
+    printf("%-4s %7s %13s %15s %12s %14s %15s\n", "", "kg", "km/h", "deg", "km/h", "deg", "deg/s");
+    for (int k = 0; k < kCarCount; ++k) {
+        Motion before = MotionAt(ids[k], 0), after = MotionAt(ids[k], kEndTime);
+        printf("%-4s %7.0f %13.1f %15.1f %12.1f %14.1f %15.1f\n", kCars[k].name, kCars[k].mass, before.speed,
+               before.heading, after.speed, after.heading, after.yawRate);
+    }
+}
+
+int main(void) {
+    setlocale(LC_ALL, "");
+    wchar_t model[PATH_MAX];
+    if (!ModelPath(model, PATH_MAX)) return 1;
+
+    sim_New();
+    sim_SetMaxTime(kEndTime);
+    int ids[kCarCount];
+    for (int k = 0; k < kCarCount; ++k) {
+        ids[k] = AddCar(&kCars[k], model);
+        if (ids[k] < 0) {
+            fprintf(stderr, "crash_demo: cannot read the model %ls\n", model);
+            return 1;
+        }
+    }
+    sim_EvalSynchronous(NULL, NULL, 0, -1, 0, -1, -1);
+
+    printf("Car B (%.0f kg, %.0f km/h north) runs into the right side of car A (%.0f kg, %.0f km/h east).\n",
+           kCars[1].mass, kCars[1].speed, kCars[0].mass, kCars[0].speed);
+    printf(
+        "Speeds and headings in the ground plane, headings from east towards north; after = at %.1f s.\n\n",
+        kEndTime);
+    PrintCars(ids);
+    sim_Delete();
+    return 0;
+}
