@@ -24,8 +24,12 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kStep = 0.005;
 
+double Milliseconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
 double MillisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return Milliseconds(start, Clock::now());
 }
 
 // Five bodies with different motions, two of them joined by a spring and one hanging from a world point.
@@ -126,26 +130,42 @@ TEST_F(PaintNotification, ASynchronousRunSendsOnTheCallersThreadAtMostEvery300Ms
     }
 }
 
+// The posts are timed where the worker makes them; the paints where the host pumps them.
 TEST_F(PaintNotification, AnAsynchronousRunPostsForTheHostsPumpAtMostEveryThreeLastPaintTimes) {
+    static std::mutex mutex;
+    static std::vector<Clock::time_point> posts;
+    posts.clear();
     LastPaintTime = 400;  // a limit of 1200 ms
     Simulation s;
     BuildScene(s, 3.0, 1000);  // 600 steps of at least 5 ms each
     uint32_t host = plat::CurrentThreadId();
-    s.EvalAsynchronous(RefreshWindows, 0, nullptr, -1);
     auto start = Clock::now();
-    while (s.GetEvalStatus() < 1.0 || windows[0].IsPaintQueued() || windows[1].IsPaintQueued()) {
+    s.EvalAsynchronous(
+        [](bool send) {
+            {
+                std::lock_guard lock(mutex);
+                posts.push_back(Clock::now());
+            }
+            RefreshWindows(send);
+        },
+        0, nullptr, -1);
+    while (s.GetEvalStatus() < 1.0) {
         for (plat::Window& window : windows)
             if (window.WaitForPaint(5)) window.Pump();
         ASSERT_LT(MillisecondsSince(start), 60000);
     }
     s.StopEval();
     for (plat::Window& window : windows) window.Pump();
+    ASSERT_GE(posts.size(), 2u) << "a run of more than 3 s posts once on the way and once at the end";
+    Clock::time_point previous = start;
+    for (size_t i = 0; i + 1 < posts.size(); ++i) {
+        EXPECT_GE(Milliseconds(previous, posts[i]), 1200.0) << "post " << i;
+        previous = posts[i];
+    }
     for (PaintRecord& record : records) {
-        ASSERT_GE(record.calls.size(), 2u)
-            << "one throttled paint in a run of more than 3 s, and the final one";
+        EXPECT_GE(record.calls.size(), 2u);
+        EXPECT_LE(record.calls.size(), posts.size());
         for (auto& [thread, when] : record.calls) EXPECT_EQ(thread, host) << "posted paints run on the pump";
-        std::vector<double> gaps = record.Gaps();
-        for (size_t i = 0; i + 1 < gaps.size(); ++i) EXPECT_GT(gaps[i], 1150.0) << "paint " << i + 1;
     }
 }
 
@@ -267,7 +287,7 @@ TEST(Evaluation, AWorkerThatCannotStartIsLoggedAndTheRunDoesNotHappen) {
     EXPECT_EQ(bodies[0]->integrations, 0);
     std::vector<std::string> lines = KeptLogLines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("... Simulation::StartEvalThread failed"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("... EvalWorker::StartEvalThread failed"), std::string::npos) << lines[0];
     s.EvalAsynchronous(nullptr, 0, nullptr, -1);
     WaitForTheEnd(s);
     EXPECT_EQ(s.GetEvalStatus(), 1.0) << "the next start works";
@@ -291,7 +311,7 @@ TEST(Evaluation, AFailureInTheWorkerEndsTheRunWithALogLineAndTheFinalNotificatio
     EXPECT_LT(s.GetTime(), 10.0) << "the run ended there";
     std::vector<std::string> lines = KeptLogLines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("... Simulation::EvalThreadProc failed"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("... EvalWorker::EvalThreadProc failed"), std::string::npos) << lines[0];
 }
 
 TEST(Evaluation, DestroyingASimulationWaitsForItsWorker) {

@@ -9,16 +9,12 @@
 #include <stdexcept>
 #include <thread>
 
-#include "geometry/Matrix3.h"
-#include "geometry/Matrix4.h"
-#include "geometry/MeshBase.h"
-#include "geometry/Quaternion.h"
 #include "geometry/SurfaceGenerators.h"
 #include "simulation/Body.h"
 #include "simulation/Simulation.h"
 
 // A body that counts its live instances and the step's calls on it, can be told to throw in its force
-// computation or to sleep there, reports a chosen type and exposes its recorded keys.
+// computation or to sleep there, reports a chosen type and kinematic start, and exposes its recorded keys.
 class ProbeBody : public Body {
 public:
     explicit ProbeBody(SimulationClock* owner) : Body(owner) { ++live; }
@@ -39,6 +35,7 @@ public:
         ++records;
         Body::RecordKey();
     }
+    double GetKinStartTime() const override { return kinematicStart; }
     void ResetToTime(double t) override {
         ++resets;
         lastResetTime = t;
@@ -51,21 +48,17 @@ public:
     int type = 0;
     int forceCalls = 0, integrations = 0, records = 0, resets = 0;
     double lastResetTime = -1;
+    double kinematicStart = 0;
     bool throwInForces = false;
     int sleepMicroseconds = 0;
 };
 
-// A probe with a collision mesh: a box of the given size, placed by the body's state.
-class MeshProbeBody : public ProbeBody, public MeshBase {
+// A probe with a collision mesh: a box of the given size.
+class MeshProbeBody : public ProbeBody {
 public:
     MeshProbeBody(SimulationClock* owner, const Vector3& size) : ProbeBody(owner) {
         SetSurface(CreateBoxSurface(size.x, size.y, size.z, 1, 1, 1, false, nullptr), kDefaultTolerance,
                    kDefaultLeafSize, nullptr);
-    }
-    Matrix4 GetTransform(double t) const override {
-        BodyKey s = GetState(t);
-        return Matrix4::FromRotation(Matrix3::Transposed(Quaternion::ToMatrix3(s.orientation)), s.position.x,
-                                     s.position.y, s.position.z);
     }
 };
 
