@@ -13,7 +13,9 @@
 
 namespace {
 
-Vector4 Tinted(const Vector4& c) { return c * 0.25 + Vector4(0.75, 0.75, 0.75, 0.75); }
+Vector4 Tinted(const Vector4& c) {
+    return c * 0.25 + Vector4(0.75, 0.75, 0.75, 0.75);
+}
 
 std::wstring LowerCased(const wchar_t* text) {
     std::wstring s(text);
@@ -115,9 +117,13 @@ void MeshBase::SetShape2D(const wchar_t* imageFile) {
     shapeImage = imageFile ? std::wstring(imageFile).substr(0, kMaxPath) : std::wstring();
 }
 
-void MeshBase::SetColor(const Vector4& rgba) { colour = rgba; }
+void MeshBase::SetColor(const Vector4& rgba) {
+    colour = rgba;
+}
 
-Vector4 MeshBase::GetColor() const { return colour; }
+Vector4 MeshBase::GetColor() const {
+    return colour;
+}
 
 double MeshBase::GetRadius() const {
     if (!tree) return 0;
@@ -170,9 +176,13 @@ void MeshBase::GetBottomCorners(Vector3* a, Vector3* b, Vector3* c, double time)
     SetIfNotNull(c, corners[2]);
 }
 
-BoundingBox MeshBase::GetBoundingBox() const { return tree ? BoundingBox(tree->box) : BoundingBox(); }
+BoundingBox MeshBase::GetBoundingBox() const {
+    return tree ? BoundingBox(tree->box) : BoundingBox();
+}
 
-Matrix4 MeshBase::GetTransform(double) const { return modelMatrix; }
+Matrix4 MeshBase::GetTransform(double) const {
+    return modelMatrix;
+}
 
 bool MeshBase::IsOutside(RefAPI* renderer, const Matrix4& m) const {
     return tree && renderer->IsBoxOutside(OrientedBox(tree->box, m));
@@ -246,8 +256,9 @@ void MeshBase::DrawMarker(RefAPI* renderer, double time) {
         if (IsOutside(renderer, m)) return;
         Matrix4 ownFrame = Matrix4::Inverse(modelMatrix) * m;
         BoxExtent e(tree->box);
-        Vector3 p[4] = {Matrix4::TransformPoint({e.x0, e.y0, e.z0}, m), Matrix4::TransformPoint({e.x1, e.y0, e.z0}, m),
-                        Matrix4::TransformPoint({e.x1, e.y1, e.z0}, m), Matrix4::TransformPoint({e.x0, e.y1, e.z0}, m)};
+        Vector3 p[4] = {
+            Matrix4::TransformPoint({e.x0, e.y0, e.z0}, m), Matrix4::TransformPoint({e.x1, e.y0, e.z0}, m),
+            Matrix4::TransformPoint({e.x1, e.y1, e.z0}, m), Matrix4::TransformPoint({e.x0, e.y1, e.z0}, m)};
         for (int i = 0; i < 4; ++i) renderer->DrawLine(p[i], p[(i + 1) % 4]);
         double zLow = Matrix4::TransformPoint(tree->box.GetMinCorner(), modelMatrix).z;
         double zHigh = Matrix4::TransformPoint(tree->box.GetMaxCorner(), modelMatrix).z;
@@ -260,18 +271,16 @@ void MeshBase::DrawMarker(RefAPI* renderer, double time) {
 void MeshBase::DrawCentreLine(RefAPI*, double) {}
 
 void MeshBase::DrawTreeBoxes(RefAPI* renderer, double time) {
-    if (!renderer || !tree) return;
-    try {
-        Matrix4 m = GetTransform(time);
-        BoundingBox moved;
-        moved.Transformed(tree->box, m);
-        if (renderer->IsBoxOutside(moved)) return;
-        tree->DrawLeaves(renderer, m);
-    } catch (...) {
-    }
+    DrawLeafBoxes(renderer, time, false);
 }
 
 void MeshBase::DrawBoundingBox(RefAPI* renderer, double time) {
+    DrawLeafBoxes(renderer, time, true);
+}
+
+// The leaf boxes of the tree at the time, and with `withRootBox` the axis-aligned box around the whole
+// mesh; nothing when the renderer culls that box.
+void MeshBase::DrawLeafBoxes(RefAPI* renderer, double time, bool withRootBox) {
     if (!renderer || !tree) return;
     try {
         Matrix4 m = GetTransform(time);
@@ -279,7 +288,7 @@ void MeshBase::DrawBoundingBox(RefAPI* renderer, double time) {
         moved.Transformed(tree->box, m);
         if (renderer->IsBoxOutside(moved)) return;
         tree->DrawLeaves(renderer, m);
-        renderer->DrawBox(moved, false);
+        if (withRootBox) renderer->DrawBox(moved, false);
     } catch (...) {
     }
 }

@@ -40,7 +40,8 @@ public:
     // Loads the mesh from a model file chosen by ".tqn", ".ase", ".zrm" or ".3ds" in the lower-cased
     // name and builds its tree; without a usable model the mesh has no surface and a unit box. The matrix,
     // when given, becomes the model matrix in every case. True when a surface was loaded.
-    virtual bool SetSurface(const wchar_t* fileName, double tolerance, int32_t leafSize, const Matrix4* matrix);
+    virtual bool SetSurface(const wchar_t* fileName, double tolerance, int32_t leafSize,
+                            const Matrix4* matrix);
     // Holds the given finished surface (or none) and builds its tree.
     virtual bool SetSurface(Surface* given, double tolerance, int32_t leafSize, const Matrix4* matrix);
     // At most 259 characters are kept; null clears the image.
@@ -83,4 +84,5 @@ private:
     bool IsOutside(RefAPI* renderer, const Matrix4& m) const;
     void DrawTopViewImage(RefAPI* renderer, const Matrix4& m);
     void DrawParts(RefAPI* renderer, const Matrix4& m, int key);
+    void DrawLeafBoxes(RefAPI* renderer, double time, bool withRootBox);
 };

@@ -144,6 +144,21 @@ void Body::EvalKinematics(bool updateSimulation) {
     if (updateSimulation && simulation) simulation->UpdateMinTime();
 }
 
+void Body::SetMass(double mass) {
+    massProperties.SetBox(mass, GetSize());
+}
+
+void Body::SetSize(const Vector3& size) {
+    MeshBase::SetSize(size);
+    massProperties.SetBox(massProperties.mass, GetSize());
+}
+
+Matrix4 Body::GetTransform(double time) const {
+    BodyKey state = GetState(time);
+    Matrix3 turn = Matrix3::Transposed(Quaternion::ToMatrix3(state.orientation));
+    return modelMatrix * Matrix4::FromRotation(turn, 0, 0, 0) * Matrix4::TranslationV(state.position);
+}
+
 void Body::SetInertia(const Vector3& diagonal) {
     massProperties.Set(massProperties.mass, diagonal, Vector3());
 }

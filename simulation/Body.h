@@ -6,6 +6,8 @@
 
 #include "geometry/Array.h"
 #include "geometry/Matrix3.h"
+#include "geometry/Matrix4.h"
+#include "geometry/MeshBase.h"
 #include "geometry/Quaternion.h"
 #include "geometry/RefCounted.h"
 #include "geometry/Vector3.h"
@@ -33,13 +35,14 @@ struct VelocityAngles {
 
 // A body records one key per simulation key: key i is its state at time i x step, key 0 its initial
 // state. Before time 0 it follows its kinematic sequence or, rigidly, its parent. World frame, SI units;
-// rotation matrices turn body coordinates into world coordinates.
+// rotation matrices turn body coordinates into world coordinates. The MeshBase part is the body's
+// appearance and collision mesh, placed at the body's state by GetTransform.
 //
 // Threads: during an evaluation the worker integrates and records while the host reads states. The key
 // array is sized by ResetToTime before the worker starts and never moves during a run; the number of
 // keys the host may read is published with a release store after each recorded key and read with an
 // acquire load by GetState, which never looks past it.
-class Body : public RefCounted {
+class Body : public RefCounted, public MeshBase {
 public:
     // A body of the given simulation (null for none), with one key: the default initial state.
     explicit Body(SimulationClock* owner);
@@ -63,12 +66,19 @@ public:
     virtual void Integrate();
     // Rebuilds the kinematic sequence and, when asked, the simulation's earliest start.
     virtual void EvalKinematics(bool updateSimulation);
+    // The mass properties of a box of the mesh's size with this mass (no clamp).
+    virtual void SetMass(double mass);
     virtual double GetMass() const { return massProperties.mass; }
     virtual double GetMassTotal() const { return massProperties.mass; }
     // Diagonal body-frame inertia, centre offset 0, mass kept.
     virtual void SetInertia(const Vector3& diagonal);
     virtual Vector3 GetInertia() const;
     virtual Vector3 GetInertiaTotal() const;
+
+    // Scales the mesh, then gives the body the mass properties of a box of the new size.
+    void SetSize(const Vector3& size) override;
+    // The mesh placed at the state of time t: model matrix, then the body's rotation, then its position.
+    Matrix4 GetTransform(double time) const override;
 
     // The state at time t: the current state for the unset time (or without keys), the parent-following
     // or kinematic state before 0, else the recorded keys interpolated (clamped to the published ones).

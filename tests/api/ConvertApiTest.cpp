@@ -32,9 +32,9 @@ TEST_P(ConvertToZrm, WritesATargetOnlyForReadableSources) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ConvertToZrm,
-                         ::testing::Values(ConvertCase{"RotatingCube.3DS", 1}, ConvertCase{"RotatingCube.ASE", 1},
-                                           ConvertCase{"jeep1.3ds", 1}, ConvertCase{"jeep1.jpg", 0},
-                                           ConvertCase{"missing.ase", 0}));
+                         ::testing::Values(ConvertCase{"RotatingCube.3DS", 1},
+                                           ConvertCase{"RotatingCube.ASE", 1}, ConvertCase{"jeep1.3ds", 1},
+                                           ConvertCase{"jeep1.jpg", 0}, ConvertCase{"missing.ase", 0}));
 
 TEST(ConvertToZrmArguments, NullNamesGiveZero) {
     EXPECT_EQ(helpers_ConvertToZRM(nullptr, L"x.zrm"), 0);

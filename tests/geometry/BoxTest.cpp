@@ -11,14 +11,9 @@
 #include "geometry/BoundingBox.h"
 #include "geometry/OrientedBox.h"
 #include "geometry/VectorMath.h"
+#include "support/GeometryExpect.h"
 
 namespace {
-
-void ExpectVectorNear(const Vector3& actual, const Vector3& expected, double tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 std::vector<int> Flags(const Vector3* corners) {
     int flags[12];

@@ -11,14 +11,9 @@
 #include "geometry/Matrix4.h"
 #include "geometry/Quaternion.h"
 #include "geometry/VectorMath.h"
+#include "support/GeometryExpect.h"
 
 namespace {
-
-void ExpectVectorNear(const Vector3& actual, const Vector3& expected, double tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 template <int N>
 void ExpectElementsNear(const double (&actual)[N], const double (&expected)[N], double tolerance) {

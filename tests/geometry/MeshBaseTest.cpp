@@ -100,9 +100,10 @@ TEST(MeshBasePartValues, NamedPartsTakeTheValueAndFacesFindTheirPart) {
     RefPtr<Surface> box = MakeBox(1, 1, 1);
     int faces = box->faces.Count();
     box->parts.SetSize(0);
-    box->parts.Append(SurfacePart(0, 0, 0, faces / 2, L"front", 1, 0, Vector4(1, 1, 1, 1), Vector4(1, 1, 1, 1)));
     box->parts.Append(
-        SurfacePart(0, faces / 2, 0, faces - faces / 2, L"rear", 1, 0, Vector4(1, 1, 1, 1), Vector4(1, 1, 1, 1)));
+        SurfacePart(0, 0, 0, faces / 2, L"front", 1, 0, Vector4(1, 1, 1, 1), Vector4(1, 1, 1, 1)));
+    box->parts.Append(SurfacePart(0, faces / 2, 0, faces - faces / 2, L"rear", 1, 0, Vector4(1, 1, 1, 1),
+                                  Vector4(1, 1, 1, 1)));
     MeshBase mesh;
     mesh.SetSurface(box.Get(), 0.5, 10, nullptr);
     mesh.SetPartValue(L"rear", 0.7);

@@ -10,16 +10,9 @@
 #include "geometry/Matrix4.h"
 #include "geometry/Quaternion.h"
 #include "geometry/VectorMath.h"
+#include "support/GeometryExpect.h"
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-void ExpectVectorNear(const Vector3& actual, const Vector3& expected, double tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 void ExpectQuaternionNear(const Quaternion& actual, const Quaternion& expected, double tolerance) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);

@@ -8,16 +8,9 @@
 
 #include "geometry/Vector2.h"
 #include "geometry/VectorMath.h"
+#include "support/GeometryExpect.h"
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-void ExpectVectorNear(const Vector3& actual, const Vector3& expected, double tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 // How far x lies from the nearest multiple of s, in units of s.
 double OffMultiple(double x, double s) {

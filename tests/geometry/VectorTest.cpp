@@ -10,16 +10,9 @@
 #include "geometry/Vector3.h"
 #include "geometry/Vector4.h"
 #include "geometry/Viewport.h"
+#include "support/GeometryExpect.h"
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-void ExpectVectorNear(const Vector3& actual, const Vector3& expected, double tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 TEST(VectorConstruction, DefaultsAreZeroAndFieldsKeepTheirOrder) {
     Vector2 v2;

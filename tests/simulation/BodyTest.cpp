@@ -591,6 +591,44 @@ TEST(BodyInertia, SetInertiaKeepsTheMassAndClearsTheOffset) {
     EXPECT_EQ(body.massProperties.centreOffset, Vector3());
 }
 
+// Without a model the mesh is the unit box, so the size is the scale of the model matrix.
+TEST(BodySize, ScalesTheMeshAndGivesTheBoxInertiaOfTheNewSize) {
+    Body body(nullptr);
+    body.SetSurface(static_cast<Surface*>(nullptr), 0.5, 10, nullptr);
+    body.SetMass(12);
+    EXPECT_EQ(body.GetInertia(), Vector3(2, 2, 2));
+    body.SetSize({1, 2, 3});
+    ExpectVectorNear(body.GetSize(), {1, 2, 3}, 1e-12);
+    EXPECT_EQ(body.GetMass(), 12);
+    ExpectVectorNear(body.GetInertia(), {13, 10, 5}, 1e-12);
+    body.SetMass(24);
+    ExpectVectorNear(body.GetInertia(), {26, 20, 10}, 1e-12);
+}
+
+TEST(BodySize, WithoutAMeshTheBoxHasNoSize) {
+    Body body(nullptr);
+    body.SetMass(5);
+    EXPECT_EQ(body.GetMass(), 5);
+    EXPECT_EQ(body.GetInertia(), Vector3());
+}
+
+// A mesh point is scaled by the model matrix, turned by the body's orientation and moved to its position,
+// also between keys.
+TEST(BodyTransform, PlacesTheMeshAtTheStateOfTheTime) {
+    Recorded run;
+    run.body.SetSurface(static_cast<Surface*>(nullptr), 0.5, 10, nullptr);
+    run.body.SetSize({4, 2, 1});
+    for (double t : {0.0, 0.0125, 0.05}) {
+        BodyKey state = run.body.GetState(t);
+        Matrix4 m = run.body.GetTransform(t);
+        for (Vector3 p : {Vector3(0.5, 0.5, 0.5), Vector3(-0.5, 0.2, 0), Vector3(0, 0, 0)}) {
+            Vector3 expected =
+                state.position + Quaternion::Rotate(state.orientation, {4 * p.x, 2 * p.y, p.z});
+            ExpectVectorNear(Matrix4::TransformPoint(p, m), expected, 1e-12);
+        }
+    }
+}
+
 TEST(BodyName, KeepsTheFirst99Characters) {
     Body body(nullptr);
     std::wstring longName(150, L'n');
