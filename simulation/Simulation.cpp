@@ -1,0 +1,318 @@
+// Simulation: construction, ids, the lists of the scene, the settings and the host's key selections.
+#include "simulation/Simulation.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "geometry/Log.h"
+#include "simulation/Clamp.h"
+#include "simulation/KeyTime.h"
+#include "views/Theme.h"
+
+RefPtr<Simulation> g_simulation;
+
+namespace {
+
+constexpr int kListReserve = 100;
+constexpr double kEarliestMinTime = -30.0;
+constexpr uint32_t kFixedFollowingDisabled = kBodyFixed | kBodyFollowsParent | kBodyDisabled;
+
+}  // namespace
+
+Simulation::Simulation() : evalWorker(this) {
+    pendingContacts.Reserve(kListReserve);
+    detectedContacts.Reserve(kListReserve);
+    manualContacts.Reserve(kListReserve);
+    restingLinks.Reserve(kListReserve);
+}
+
+// The worker finishes its current step before any list goes; the lists are then emptied in the order
+// that releases what references bodies before the bodies themselves.
+Simulation::~Simulation() {
+    evalWorker.Stop();
+    restingLinks.SetSize(0);
+    manualContacts.SetSize(0);
+    detectedContacts.SetSize(0);
+    pendingContacts.SetSize(0);
+    noCollisionPairs.SetSize(0);
+    springs.SetSize(0);
+    multiBodies.SetSize(0);
+    bodies.SetSize(0);
+}
+
+double Simulation::TimeFromKey(int k, double fraction) const {
+    return KeyToTime(k, fraction, integrationStep);
+}
+
+// Of the ids 1 to n + 1 at least one is free when n objects carry ids, so marking those is enough.
+int Simulation::NextBodyId() const {
+    int n = bodies.Count() + multiBodies.Count();
+    Array<uint8_t> used;
+    if (!used.SetSize(n + 2)) return LargestBodyId() + 1;
+    auto mark = [&](const Array<RefPtr<Body>>& list) {
+        for (const RefPtr<Body>& body : list)
+            if (body && body->id >= 1 && body->id <= n + 1) used[body->id] = 1;
+    };
+    mark(bodies);
+    mark(multiBodies);
+    int id = 1;
+    while (used[id]) ++id;
+    return id;
+}
+
+// Free as well, though not the smallest: the answer when there is no memory to mark the ids.
+int Simulation::LargestBodyId() const {
+    int largest = 0;
+    for (const RefPtr<Body>& body : bodies)
+        if (body) largest = std::max(largest, int(body->id));
+    for (const RefPtr<Body>& multiBody : multiBodies)
+        if (multiBody) largest = std::max(largest, int(multiBody->id));
+    return largest;
+}
+
+Body* Simulation::GetBody(int id) const {
+    for (const RefPtr<Body>& body : bodies)
+        if (body && body->id == id) return body.Get();
+    for (const RefPtr<Body>& multiBody : multiBodies)
+        if (multiBody && multiBody->id == id) return multiBody.Get();
+    return nullptr;
+}
+
+Body* Simulation::AddBody() {
+    try {
+        StopEval();
+        RefPtr<Body> body(new Body(this));
+        body->id = NextBodyId();
+        if (!bodies.Append(body)) throw std::bad_alloc();
+        keysMatchScene = false;
+        return body.Get();
+    } catch (...) {
+        Log(L"... Simulation::AddBody failed");
+        return nullptr;
+    }
+}
+
+bool Simulation::AddBody(Body* body) {
+    try {
+        StopEval();
+        if (!bodies.Append(RefPtr<Body>(body))) throw std::bad_alloc();
+        keysMatchScene = false;
+        return true;
+    } catch (...) {
+        Log(L"... Simulation::AddBody failed");
+        return false;
+    }
+}
+
+// The pending contacts and resting links name bodies by plain pointers; they go with the body, so none
+// is followed after the body is destroyed.
+bool Simulation::RemoveBody(Body* body) {
+    try {
+        StopEval();
+        RefPtr<Body> hold(body);
+        springs.RemoveWhere(
+            [body](const RefPtr<Spring>& s) { return s && (s->bodyA == body || s->bodyB == body); });
+        RemoveRecordsOfBody(noCollisionPairs, body);
+        RemoveRecordsOfBody(pendingContacts, body);
+        RemoveRecordsOfBody(restingLinks, body);
+        return bodies.Remove(body);
+    } catch (...) {
+        Log(L"... Simulation::RemoveBody failed");
+        return false;
+    }
+}
+
+bool Simulation::RemoveMultiBody(Body* multiBody) {
+    try {
+        StopEval();
+        RefPtr<Body> hold(multiBody);
+        RemoveRecordsOfBody(pendingContacts, multiBody);
+        RemoveRecordsOfBody(restingLinks, multiBody);
+        return multiBodies.Remove(multiBody);
+    } catch (...) {
+        Log(L"... Simulation::RemoveMultiBody failed");
+        return false;
+    }
+}
+
+bool Simulation::AddSpring(Spring* spring) {
+    try {
+        StopEval();
+        if (!springs.Append(RefPtr<Spring>(spring))) throw std::bad_alloc();
+        return true;
+    } catch (...) {
+        Log(L"... Simulation::AddSpring failed");
+        return false;
+    }
+}
+
+bool Simulation::RemoveSpring(Spring* spring) {
+    try {
+        StopEval();
+        RefPtr<Spring> hold(spring);
+        return springs.Remove(spring);
+    } catch (...) {
+        Log(L"... Simulation::RemoveSpring failed");
+        return false;
+    }
+}
+
+bool Simulation::AddNoCollisionPair(const BodyPair& pair) {
+    StopEval();
+    return noCollisionPairs.Append(pair);
+}
+
+bool Simulation::RemoveNoCollisionPair(const BodyPair& pair) {
+    StopEval();
+    return RemovePair(noCollisionPairs, pair, 0);
+}
+
+bool Simulation::RemoveNoCollisionPairs(const Array<BodyPair>& pairs) {
+    for (const BodyPair& pair : pairs) RemoveNoCollisionPair(pair);
+    return true;
+}
+
+bool Simulation::IsNoCollisionPair(const Body* a, const Body* b) const {
+    return IndexOfPair(noCollisionPairs, BodyPair{const_cast<Body*>(a), const_cast<Body*>(b)}, 0) >= 0;
+}
+
+EEScontact* Simulation::FindManualContact(const BodyPair& pair, int order, bool below) {
+    EEScontact* found = nullptr;
+    for (EEScontact& contact : manualContacts) {
+        if (!IsPair(BodyPair{contact.bodyA.Get(), contact.bodyB.Get()}, pair)) continue;
+        if (!below) {
+            if (contact.order == order) return &contact;
+        } else if (contact.order >= 0 && contact.order < order && (!found || contact.order > found->order)) {
+            found = &contact;
+        }
+    }
+    return found;
+}
+
+bool Simulation::RemoveDetectedContactsOfPair(const BodyPair& pair, int start) {
+    std::unique_lock lock(contactLock);
+    return detectedContacts.RemoveWhere(
+        [&](const EEScontact& c) {
+            return IsPair(BodyPair{c.bodyA.Get(), c.bodyB.Get()}, pair);
+        },
+        start);
+}
+
+void Simulation::UpdateMinTime() {
+    minTime = std::max(0.0, kEarliestMinTime);
+    numKeysKinematics = ComputeNumKeysKinematics();
+}
+
+void Simulation::EvalKinematics(Body* body) {
+    StopEval();
+    if (body) {
+        body->EvalKinematics(true);
+        return;
+    }
+    try {
+        for (const RefPtr<Body>& body : bodies)
+            if (body && !(body->flags & kFixedFollowingDisabled)) body->EvalKinematics(false);
+        for (const RefPtr<Body>& multiBody : multiBodies)
+            if (multiBody && !(multiBody->flags & kBodyDisabled)) multiBody->EvalKinematics(false);
+    } catch (...) {
+    }
+    UpdateMinTime();
+}
+
+void Simulation::SetIntegrationStep(double step) {
+    StopEval();
+    double clamped = ClampToRange(step, 0.0001, 0.005);
+    if (clamped != integrationStep) keysMatchScene = false;
+    integrationStep = clamped;
+}
+
+void Simulation::SetMaxTime(double t) {
+    StopEval();
+    double clamped = ClampToRange(t, 0.1, 300.0);
+    if (clamped != maxTime) keysMatchScene = false;
+    maxTime = clamped;
+}
+
+void Simulation::SetDetectTime(double t) {
+    StopEval();
+    detectTime = ClampToRange(t, 0.0, 0.06);
+}
+
+void Simulation::SetDefaultContactFriction(double mu) {
+    StopEval();
+    defaultContactFriction = ClampToRange(mu, 0.01, 2.0);
+}
+
+void Simulation::SetDefaultContactRestitution(double e) {
+    StopEval();
+    defaultContactRestitution = ClampToRange(e, -0.99, 1.0);
+}
+
+void Simulation::SetEESlimit(double limit) {
+    StopEval();
+    eesLimit = ClampAtLeast(limit, 0.0);
+}
+
+void Simulation::SetAnimationTime(double t) {
+    animationTime = t > GetTime() - integrationStep ? minTime : t;
+}
+
+void Simulation::SetRefreshStop(bool on) {
+    StopEval();
+    refreshStop = on;
+}
+
+int Simulation::ComputeNumKeys() const {
+    if (integrationStep == 0) return 1;
+    return int(maxTime / integrationStep) + 1;
+}
+
+int Simulation::ComputeNumKeysKinematics() const {
+    if (integrationStep == 0) return 0;
+    return int(minTime / integrationStep) - 1;
+}
+
+// While the evaluation runs, the current key k is still being computed and k - 1 may be the last whole
+// one; afterwards every key exists.
+int Simulation::GetSelectedKey() const {
+    int upper = numKeys - 1;
+    if (GetTime() < maxTime) {
+        int k = KeyFromTime(GetTime());
+        if (k - 1 < numKeys) upper = k - 2;
+    }
+    int selected = std::max(selectedKey, numKeysKinematics);
+    return selected >= upper ? upper : selected;
+}
+
+int Simulation::GetHitKey() const {
+    int limit = numKeys;
+    if (GetTime() < maxTime) {
+        int k = KeyFromTime(GetTime());
+        if (k - 1 < numKeys) limit = k - 1;
+    }
+    return hitKey < limit ? hitKey : numKeysKinematics - 1;
+}
+
+double Simulation::GetDisplayTime() const {
+    if (playing) return std::min(GetTime() - integrationStep, animationTime);
+    int hit = GetHitKey();
+    if (hit > numKeysKinematics - 1) return hit * integrationStep;
+    return GetSelectedKey() * integrationStep;
+}
+
+void NewSimulation() {
+    if (g_simulation) g_simulation->StopEval();
+    TraceBodyId = -1;
+    RefPtr<Simulation> fresh(new Simulation());
+    g_simulation = fresh;
+    fresh->incremental = true;
+    Body* ground = fresh->AddBody();
+    if (!ground) return;
+    ground->id = kGroundBodyId;
+    ground->flags = kBodyFixed | kBodyAutoEES | kBodyDisabled;
+}
+
+double DisplayTime() {
+    RefPtr<Simulation> simulation = g_simulation;
+    return simulation ? simulation->GetDisplayTime() : 0.0;
+}

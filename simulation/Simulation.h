@@ -1,0 +1,239 @@
+// Simulation: the one object that owns a scene, its evaluation settings and state, and its worker.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <shared_mutex>
+
+#include "geometry/Array.h"
+#include "geometry/MeshQueries.h"
+#include "geometry/RefCounted.h"
+#include "geometry/RefPtr.h"
+#include "geometry/Vector2.h"
+#include "simulation/Body.h"
+#include "simulation/EEScontact.h"
+#include "simulation/EvalWorker.h"
+#include "simulation/SimulationClock.h"
+#include "simulation/SimulationRecords.h"
+#include "simulation/Spring.h"
+
+// The fixed ground body that every new simulation holds first.
+constexpr int kGroundBodyId = 666;
+// A valid-until time beyond every key: a reset from any time applies.
+constexpr double kTimeNotSet = 1.7e308;
+
+// Owns, by counted references, every body (plain bodies, cars, barriers and multibody members share one
+// id space), the multibodies, springs, contact records and no-collision pairs. Times in seconds.
+//
+// Threads: the host's thread makes every call; during an asynchronous evaluation one worker runs Step.
+// Every host operation that changes the scene or its settings first stops the worker (StopEval), so
+// during a run only the worker writes and the host only reads: the current key and time are atomic, a
+// body publishes its recorded keys itself, and the contact lists are changed by the worker only under
+// ContactLock() held exclusively; host readers of detectedContacts and manualContacts hold it shared.
+class Simulation final : public RefCounted, public SimulationClock {
+public:
+    Simulation();
+    ~Simulation() override;
+    Simulation(const Simulation&) = delete;
+    Simulation& operator=(const Simulation&) = delete;
+
+    // The clock the bodies read.
+    double GetIntegrationStep() const override { return integrationStep; }
+    double GetTime() const override { return time.load(std::memory_order_relaxed); }
+    int GetKey() const override { return key.load(std::memory_order_relaxed); }
+    int GetNumKeys() const override { return numKeys; }
+    double GetGravity() const override { return gravity; }
+    // minTime from the kinematic starts of the enabled bodies and multibodies, and numKeysKinematics.
+    void UpdateMinTime() override;
+    // (key + fraction) x step.
+    double TimeFromKey(int k, double fraction = 0) const;
+
+    // The smallest id of 1 or more that no body and no multibody carries.
+    int NextBodyId() const;
+    // The first body with the id, else the first multibody with it, else null.
+    Body* GetBody(int id) const;
+
+    // A new plain body with the next free id, appended to the bodies; null after a failure.
+    Body* AddBody();
+    // Appends an existing body (a multibody's member); false when the list cannot grow.
+    bool AddBody(Body* body);
+    // Drops the body's springs, no-collision pairs, pending contacts and resting links, then every
+    // occurrence of it in the bodies; true when it was in the list.
+    bool RemoveBody(Body* body);
+    // Removes every occurrence of the multibody; true when one was removed.
+    bool RemoveMultiBody(Body* multiBody);
+    bool AddSpring(Spring* spring);
+    // Removes every occurrence; true when one was removed.
+    bool RemoveSpring(Spring* spring);
+    // Appends the pair, duplicates included; false when the list cannot grow.
+    bool AddNoCollisionPair(const BodyPair& pair);
+    // Removes every entry of the pair in either order; true when one was removed.
+    bool RemoveNoCollisionPair(const BodyPair& pair);
+    // Removes each pair of the list as above; true.
+    bool RemoveNoCollisionPairs(const Array<BodyPair>& pairs);
+    bool IsNoCollisionPair(const Body* a, const Body* b) const;
+    // The manual contact of the pair (either order) whose order equals `order`; with `below`, the one
+    // with the largest order that is still below `order` and not negative (the first of equals).
+    EEScontact* FindManualContact(const BodyPair& pair, int order, bool below);
+    // Removes every detected contact of the pair from the index on; true when one was removed.
+    bool RemoveDetectedContactsOfPair(const BodyPair& pair, int start);
+    // Lets the body rebuild its kinematic sequence and the minimum time; without a body, every enabled
+    // body and multibody rebuilds its sequence, then UpdateMinTime.
+    void EvalKinematics(Body* body = nullptr);
+
+    // One key for the whole scene.
+    void Step();
+    // Raises the valid-until time of every enabled body and multibody to the next key's time.
+    void ExtendValidUntil();
+    // Stops the worker and puts every body back to the key before t (or before the current time when
+    // that is earlier); drops the pending, detected and resting-link records from there on.
+    void Reset(double t);
+    // Resets the body and, transitively, every body whose recorded motion depended on it, from t.
+    // Incremental mode only; true when it reset something.
+    bool ResetBody(Body* body, double t);
+    // The host's form: stops the worker first, and t <= 0 always applies.
+    void ResetBodyFromHost(Body* body, double t);
+    // Turns settled bodies that a re-evaluated body now touches into re-evaluated ones.
+    void PropagateReevaluation();
+
+    // Evaluates from t to the maximum time in the caller's thread. With a body in incremental mode only
+    // that body and its dependants are re-evaluated; the contact id names a contact to re-detect.
+    void EvalSynchronous(RefreshCallback callback, double t, Body* body, int64_t contactId);
+    // The same in the worker thread: returns when the run ends or after about 50 ms.
+    void EvalAsynchronous(RefreshCallback callback, double t, Body* body, int64_t contactId);
+    // Signals a running worker to stop after its current step and waits for it. Every host call that
+    // changes the scene or its settings calls this first.
+    void StopEval();
+    // time / maxTime in [0, 1]; 0 when maxTime is 0.
+    double GetEvalStatus() const;
+    // The process-wide low-priority flag, applied at once to a running worker.
+    void SetEvalPriority(bool low);
+    // The recorded keys no longer fit the scene (a body's key layout changed): the next evaluation for
+    // one body resets fully instead of re-evaluating incrementally.
+    void MarkKeysStale() { keysMatchScene = false; }
+
+    // Settings; the setters stop the worker and clamp silently.
+    void SetIntegrationStep(double step);  // [0.0001, 0.005]
+    void SetMaxTime(double t);             // [0.1, 300]
+    double GetMaxTime() const { return maxTime; }
+    void SetDetectTime(double t);  // [0, 0.06]
+    double GetDetectTime() const { return detectTime; }
+    void SetDefaultContactFriction(double mu);  // [0.01, 2]
+    double GetDefaultContactFriction() const { return defaultContactFriction; }
+    void SetDefaultContactRestitution(double e);  // [-0.99, 1]
+    double GetDefaultContactRestitution() const { return defaultContactRestitution; }
+    void SetEESlimit(double limit);  // m/s, at least 0
+    double GetEESlimit() const { return eesLimit; }
+    // A time past the last evaluated key starts the animation again at minTime.
+    void SetAnimationTime(double t);
+    double GetAnimationTime() const { return animationTime; }
+    void SetRefreshStop(bool on);
+    bool GetRefreshStop() const { return refreshStop; }
+
+    double GetMinTime() const { return minTime; }
+    // The counts as the last reset (or minimum-time update) stored them.
+    int GetNumKeysKinematics() const { return numKeysKinematics; }
+    // The counts computed afresh from the current settings: trunc(maxTime / step) + 1 (1 for step 0)
+    // and trunc(minTime / step) - 1 (0 for step 0).
+    int ComputeNumKeys() const;
+    int ComputeNumKeysKinematics() const;
+
+    // The host's key selections; the getters limit them to the evaluated keys.
+    void SetSelectedKey(int k) { selectedKey = k; }
+    int GetSelectedKey() const;
+    void SetHitKey(int k) { hitKey = k; }
+    int GetHitKey() const;
+    // The time the views show: while playing the animation time (not past the last key), else the hit
+    // key's time when there is one, else the selected key's.
+    double GetDisplayTime() const;
+
+    std::shared_mutex& ContactLock() const { return contactLock; }
+
+    // Incremental re-evaluation; switched on by a new simulation of the C interface.
+    bool incremental = false;
+    bool playing = false;  // written by the views while the host plays the recorded motion
+    int64_t selectedContactId = -1;
+    int64_t redetectContactId = -1;  // the contact named by the last evaluation call
+    // The terrain rectangle; equal corners mean none.
+    Vector2 groundRectMin;
+    Vector2 groundRectMax;
+
+    Array<RefPtr<Body>> bodies;
+    // Multibodies, reached through the Body operations they override; their members are in `bodies`.
+    Array<RefPtr<Body>> multiBodies;
+    Array<RefPtr<Spring>> springs;
+    Array<BodyPair> noCollisionPairs;
+    Array<PendingContact> pendingContacts;
+    Array<EEScontact> detectedContacts;  // in time order
+    Array<EEScontact> manualContacts;    // in creation order
+    Array<RestingLink> restingLinks;     // in time order
+
+    // The collision pass of the step: impulses and contact records of the current key. Filled in by the
+    // collision detection.
+    void DetectCollisions();
+    // The resting-contact pass of the step: resting contacts and joints of the current key solved per
+    // contact island. Filled in by the contact solver.
+    void SolveRestingContacts();
+
+private:
+    friend class EvalWorker;
+
+    int LargestBodyId() const;
+
+    // A body that is neither fixed nor disabled and whose keys end at or before the current time.
+    bool IsReevaluated(const Body& body) const;
+    // Step passes 4, 5, 7 and 8.
+    void ApplySprings();
+    void ComputeBodyForces();
+    void IntegrateBodies();
+    void RecordMultiBodies();
+
+    void SetKey(int k);
+    // The key of a reset or evaluation start at t: min(time, t), 0 when not positive.
+    int StartKey(double t) const;
+    void RecountKeys();
+    void CutRecordsFrom(double t);
+    void RestorePending(const EEScontact& contact);
+    void ResetContactPartners(Body* body, double t);
+    void ResetLinkPartners(Body* body, double t);
+    bool PropagateThroughSprings(double t);
+    bool PropagateThroughBodyPairs(double t);
+
+    void PrepareEvaluation(double t, Body* body, int64_t contactId, bool asynchronous);
+    void PrepareIncremental(double t, Body* body);
+
+    EvalWorker evalWorker;
+    double integrationStep = 0.005;
+    double maxTime = 6.0;
+    double minTime = 0.0;  // start of the earliest kinematic pre-phase, in [-30, 0]
+    std::atomic<double> time{0.0};
+    double animationTime = 0.0;
+    double detectTime = 0.03;
+    double gravity = 9.80665;
+    double defaultContactFriction = 1.0;
+    double defaultContactRestitution = 0.1;
+    double eesLimit = 0.0;
+    bool refreshStop = false;
+    // The key arrays were sized by a full reset for the current bodies, step and maximum time, so an
+    // incremental run never resizes one while the host reads it.
+    bool keysMatchScene = false;
+    int numKeys = 0;
+    int numKeysKinematics = 0;
+    std::atomic<int> key{0};
+    int hitKey = -1;
+    int selectedKey = 0;
+    mutable std::shared_mutex contactLock;
+    // Scratch of the propagation: the placed mesh of each body, none for a body without one.
+    Array<PlacedSurface> placements;
+};
+
+// The current simulation of the process; null before the first new one and after a delete.
+extern RefPtr<Simulation> g_simulation;
+
+// Makes a new current simulation the way the C interface does: stops the old one's worker, sets the
+// followed body to none, builds the new simulation with incremental re-evaluation and the ground body
+// (id 666, fixed and disabled), and releases the old one.
+void NewSimulation();
+
+// The current simulation's display time; 0 without one.
+double DisplayTime();

@@ -1,0 +1,213 @@
+// sim_api: the sim_ family: the current simulation as a whole, its bodies, evaluations, keys and settings.
+#include <cstdint>
+
+#include "geometry/ExportGuard.h"
+#include "nadrix.h"
+#include "simulation/Simulation.h"
+
+namespace {
+
+// Runs the operation on the current simulation, held by a temporary reference, inside the guard; the
+// neutral value without a simulation or when anything is thrown.
+template <class Result, class Operation>
+Result WithSimulation(Result neutral, Operation operation) {
+    return Guarded(neutral, [&]() -> Result {
+        RefPtr<Simulation> simulation = g_simulation;
+        return simulation ? operation(*simulation) : neutral;
+    });
+}
+
+template <class Operation>
+void WithSimulation(Operation operation) {
+    Guarded([&] {
+        RefPtr<Simulation> simulation = g_simulation;
+        if (simulation) operation(*simulation);
+    });
+}
+
+// The same with the body of that id; nothing when no body has it.
+template <class Operation>
+void WithBody(int id, Operation operation) {
+    WithSimulation([&](Simulation& s) {
+        if (Body* body = s.GetBody(id)) operation(s, *body);
+    });
+}
+
+int64_t ContactIdFromHalves(int low, int high) {
+    return int64_t((uint64_t(uint32_t(high)) << 32) | uint32_t(low));
+}
+
+// The evaluation calls stop a running worker before they store the windows it notifies.
+template <class Operation>
+void Evaluate(NxWindow* w1, NxWindow* w2, int bodyId, int low, int high, Operation evaluate) {
+    WithSimulation([&](Simulation& s) {
+        s.StopEval();
+        SetRefreshWindows(w1, w2);
+        evaluate(s, s.GetBody(bodyId), ContactIdFromHalves(low, high));
+    });
+}
+
+}  // namespace
+
+NX_API void NX_CALL sim_New(void) {
+    Guarded([] { NewSimulation(); });
+}
+
+NX_API void NX_CALL sim_Delete(void) {
+    Guarded([] { g_simulation.Release(); });
+}
+
+NX_API int NX_CALL sim_AddBody(int id) {
+    return WithSimulation(-1, [&](Simulation& s) {
+        Body* body = s.AddBody();
+        if (!body) return -1;
+        if (id >= 0) body->id = id;
+        return int(body->id);
+    });
+}
+
+NX_API void NX_CALL sim_RemoveBody(int id) {
+    WithBody(id, [](Simulation& s, Body& body) { s.RemoveBody(&body); });
+}
+
+NX_API void NX_CALL sim_Reset(double t) {
+    WithSimulation([&](Simulation& s) { s.Reset(t); });
+}
+
+NX_API void NX_CALL sim_ResetBody(int id, double t) {
+    WithBody(id, [&](Simulation& s, Body& body) { s.ResetBodyFromHost(&body, t); });
+}
+
+NX_API void NX_CALL sim_EvalKinematics(int id) {
+    WithSimulation([&](Simulation& s) { s.EvalKinematics(s.GetBody(id)); });
+}
+
+NX_API void NX_CALL sim_EvalSynchronous(NxWindow* w1, NxWindow* w2, double t, int bodyId, int,
+                                        int contactIdLow, int contactIdHigh) {
+    Evaluate(w1, w2, bodyId, contactIdLow, contactIdHigh, [&](Simulation& s, Body* body, int64_t contact) {
+        s.EvalSynchronous(RefreshWindows, t, body, contact);
+    });
+}
+
+NX_API void NX_CALL sim_EvalAsynchronous(NxWindow* w1, NxWindow* w2, double t, int bodyId, int,
+                                         int contactIdLow, int contactIdHigh) {
+    Evaluate(w1, w2, bodyId, contactIdLow, contactIdHigh, [&](Simulation& s, Body* body, int64_t contact) {
+        s.EvalAsynchronous(RefreshWindows, t, body, contact);
+    });
+}
+
+NX_API void NX_CALL sim_EvalStop(void) {
+    WithSimulation([](Simulation& s) { s.StopEval(); });
+}
+
+NX_API double NX_CALL sim_EvalStatus(void) {
+    return WithSimulation(0.0, [](Simulation& s) { return s.GetEvalStatus(); });
+}
+
+NX_API void NX_CALL sim_SetEvalPriority(int low) {
+    WithSimulation([&](Simulation& s) { s.SetEvalPriority(low != 0); });
+}
+
+NX_API int NX_CALL sim_IsEvalPriorityLow(void) {
+    return WithSimulation(0, [](Simulation&) { return g_evalLowPriority ? 1 : 0; });
+}
+
+NX_API void NX_CALL sim_SetSelectedKey(int key) {
+    WithSimulation([&](Simulation& s) { s.SetSelectedKey(key); });
+}
+
+NX_API int NX_CALL sim_GetSelectedKey(void) {
+    return WithSimulation(-1, [](Simulation& s) { return s.GetSelectedKey(); });
+}
+
+NX_API void NX_CALL sim_SetHitKey(int key) {
+    WithSimulation([&](Simulation& s) { s.SetHitKey(key); });
+}
+
+NX_API int NX_CALL sim_GetHitKey(void) {
+    return WithSimulation(-1, [](Simulation& s) { return s.GetHitKey(); });
+}
+
+NX_API int NX_CALL sim_GetNumKeys(void) {
+    return WithSimulation(1, [](Simulation& s) { return s.ComputeNumKeys(); });
+}
+
+NX_API int NX_CALL sim_GetNumKeysKinematics(void) {
+    return WithSimulation(0, [](Simulation& s) { return s.ComputeNumKeysKinematics(); });
+}
+
+NX_API double NX_CALL sim_TimeFromKey(int key) {
+    return WithSimulation(0.0, [&](Simulation& s) { return s.TimeFromKey(key); });
+}
+
+NX_API int NX_CALL sim_KeyFromTime(double t) {
+    return WithSimulation(0, [&](Simulation& s) { return s.KeyFromTime(t); });
+}
+
+NX_API double NX_CALL sim_GetMinTime(void) {
+    return WithSimulation(0.0, [](Simulation& s) { return s.GetMinTime(); });
+}
+
+NX_API void NX_CALL sim_SetIntegrationStep(double step) {
+    WithSimulation([&](Simulation& s) { s.SetIntegrationStep(step); });
+}
+
+NX_API double NX_CALL sim_GetIntegrationStep(void) {
+    return WithSimulation(0.005, [](Simulation& s) { return s.GetIntegrationStep(); });
+}
+
+NX_API void NX_CALL sim_SetMaxTime(double time) {
+    WithSimulation([&](Simulation& s) { s.SetMaxTime(time); });
+}
+
+NX_API double NX_CALL sim_GetMaxTime(void) {
+    return WithSimulation(6.0, [](Simulation& s) { return s.GetMaxTime(); });
+}
+
+NX_API void NX_CALL sim_SetDetectTime(double time) {
+    WithSimulation([&](Simulation& s) { s.SetDetectTime(time); });
+}
+
+NX_API double NX_CALL sim_GetDetectTime(void) {
+    return WithSimulation(0.03, [](Simulation& s) { return s.GetDetectTime(); });
+}
+
+NX_API void NX_CALL sim_SetDefaultContactRestitution(double restitution) {
+    WithSimulation([&](Simulation& s) { s.SetDefaultContactRestitution(restitution); });
+}
+
+NX_API double NX_CALL sim_GetDefaultContactRestitution(void) {
+    return WithSimulation(0.1, [](Simulation& s) { return s.GetDefaultContactRestitution(); });
+}
+
+NX_API void NX_CALL sim_SetDefaultContactFriction(double friction) {
+    WithSimulation([&](Simulation& s) { s.SetDefaultContactFriction(friction); });
+}
+
+NX_API double NX_CALL sim_GetDefaultContactFriction(void) {
+    return WithSimulation(1.0, [](Simulation& s) { return s.GetDefaultContactFriction(); });
+}
+
+NX_API void NX_CALL sim_SetEESlimit(double limit) {
+    WithSimulation([&](Simulation& s) { s.SetEESlimit(limit); });
+}
+
+NX_API double NX_CALL sim_GetEESlimit(void) {
+    return WithSimulation(0.0, [](Simulation& s) { return s.GetEESlimit(); });
+}
+
+NX_API void NX_CALL sim_SetAnimationTime(double time) {
+    WithSimulation([&](Simulation& s) { s.SetAnimationTime(time); });
+}
+
+NX_API double NX_CALL sim_GetAnimationTime(void) {
+    return WithSimulation(0.0, [](Simulation& s) { return s.GetAnimationTime(); });
+}
+
+NX_API void NX_CALL sim_SetRefreshStop(int flag) {
+    WithSimulation([&](Simulation& s) { s.SetRefreshStop(flag != 0); });
+}
+
+NX_API int NX_CALL sim_GetRefreshStop(void) {
+    return WithSimulation(0, [](Simulation& s) { return s.GetRefreshStop() ? 1 : 0; });
+}
