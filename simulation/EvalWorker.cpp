@@ -63,7 +63,7 @@ void EvalWorker::Stop() {
     if (thread) thread->Join();
 }
 
-bool EvalWorker::Start() {
+bool EvalWorker::StartEvalThread() {
     try {
         if (event) {
             event->Reset();
@@ -77,7 +77,7 @@ bool EvalWorker::Start() {
         threadId = thread->Id();
         return true;
     } catch (...) {
-        Log(L"... Simulation::StartEvalThread failed");
+        Log(L"... EvalWorker::StartEvalThread failed");
         if (event) event->Set();
         return false;
     }
@@ -110,7 +110,7 @@ void EvalWorker::EvalThreadProc() {
             plat::Sleep(0);
         } while (!event->IsSet() && owner->GetTime() < owner->GetMaxTime());
     } catch (...) {
-        Log(L"... Simulation::EvalThreadProc failed");
+        Log(L"... EvalWorker::EvalThreadProc failed");
     }
     Notify();
     event->Set();
@@ -184,7 +184,7 @@ void Simulation::EvalAsynchronous(RefreshCallback callback, double t, Body* body
             if (callback) callback(false);
             return;
         }
-        if (evalWorker.Start()) evalWorker.WaitForEnd(kStartWaitMs);
+        if (evalWorker.StartEvalThread()) evalWorker.WaitForEnd(kStartWaitMs);
     } catch (...) {
     }
 }

@@ -39,7 +39,7 @@ public:
     void Stop();
     // Resets (or creates) the event and starts the thread at the process-wide priority. False, with a
     // log line, when the event or the thread cannot be made; no worker runs then.
-    bool Start();
+    bool StartEvalThread();
     // Waits up to the time for a started worker to finish; true when none runs any longer.
     bool WaitForEnd(uint32_t milliseconds) const;
     // The priority of a running worker; false when none runs or the system refuses.

@@ -14,7 +14,6 @@ RefPtr<Simulation> g_simulation;
 namespace {
 
 constexpr int kListReserve = 100;
-constexpr double kEarliestMinTime = -30.0;
 constexpr uint32_t kFixedFollowingDisabled = kBodyFixed | kBodyFollowsParent | kBodyDisabled;
 
 }  // namespace
@@ -107,6 +106,7 @@ bool Simulation::AddBody(Body* body) {
 // The pending contacts and resting links name bodies by plain pointers; they go with the body, so none
 // is followed after the body is destroyed.
 bool Simulation::RemoveBody(Body* body) {
+    if (!body) return false;
     try {
         StopEval();
         RefPtr<Body> hold(body);
@@ -123,6 +123,7 @@ bool Simulation::RemoveBody(Body* body) {
 }
 
 bool Simulation::RemoveMultiBody(Body* multiBody) {
+    if (!multiBody) return false;
     try {
         StopEval();
         RefPtr<Body> hold(multiBody);
@@ -173,7 +174,9 @@ bool Simulation::RemoveNoCollisionPairs(const Array<BodyPair>& pairs) {
 }
 
 bool Simulation::IsNoCollisionPair(const Body* a, const Body* b) const {
-    return IndexOfPair(noCollisionPairs, BodyPair{const_cast<Body*>(a), const_cast<Body*>(b)}, 0) >= 0;
+    for (const BodyPair& pair : noCollisionPairs)
+        if ((pair.bodyA == a && pair.bodyB == b) || (pair.bodyA == b && pair.bodyB == a)) return true;
+    return false;
 }
 
 EEScontact* Simulation::FindManualContact(const BodyPair& pair, int order, bool below) {
@@ -198,8 +201,10 @@ bool Simulation::RemoveDetectedContactsOfPair(const BodyPair& pair, int start) {
         start);
 }
 
+// minTime is the earliest kinematic start of the enabled bodies and multibodies, never below -30 s. No
+// body reports a kinematic sequence yet, so the pre-phase is empty.
 void Simulation::UpdateMinTime() {
-    minTime = std::max(0.0, kEarliestMinTime);
+    minTime = 0.0;
     numKeysKinematics = ComputeNumKeysKinematics();
 }
 
@@ -210,8 +215,8 @@ void Simulation::EvalKinematics(Body* body) {
         return;
     }
     try {
-        for (const RefPtr<Body>& body : bodies)
-            if (body && !(body->flags & kFixedFollowingDisabled)) body->EvalKinematics(false);
+        for (const RefPtr<Body>& each : bodies)
+            if (each && !(each->flags & kFixedFollowingDisabled)) each->EvalKinematics(false);
         for (const RefPtr<Body>& multiBody : multiBodies)
             if (multiBody && !(multiBody->flags & kBodyDisabled)) multiBody->EvalKinematics(false);
     } catch (...) {
@@ -310,6 +315,7 @@ void NewSimulation() {
     if (!ground) return;
     ground->id = kGroundBodyId;
     ground->flags = kBodyFixed | kBodyAutoEES | kBodyDisabled;
+    ground->SetSurface(new Surface(), MeshBase::kDefaultTolerance, MeshBase::kDefaultLeafSize, nullptr);
 }
 
 double DisplayTime() {

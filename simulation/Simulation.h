@@ -55,10 +55,11 @@ public:
 
     // A new plain body with the next free id, appended to the bodies; null after a failure.
     Body* AddBody();
-    // Appends an existing body (a multibody's member); false when the list cannot grow.
+    // Appends an existing body (a multibody's member); false when the list cannot grow, and then a body
+    // that nobody else holds is gone.
     bool AddBody(Body* body);
     // Drops the body's springs, no-collision pairs, pending contacts and resting links, then every
-    // occurrence of it in the bodies; true when it was in the list.
+    // occurrence of it in the bodies; true when it was in the list. Contact records keep it alive.
     bool RemoveBody(Body* body);
     // Removes every occurrence of the multibody; true when one was removed.
     bool RemoveMultiBody(Body* multiBody);
@@ -223,8 +224,11 @@ private:
     int hitKey = -1;
     int selectedKey = 0;
     mutable std::shared_mutex contactLock;
-    // Scratch of the propagation: the placed mesh of each body, none for a body without one.
+    // Scratch of the propagation: the bodies re-evaluated at the current key, and the placed mesh of
+    // each body once a pair needed it.
+    Array<int> reevaluatedCandidates;
     Array<PlacedSurface> placements;
+    Array<uint8_t> placed;
 };
 
 // The current simulation of the process; null before the first new one and after a delete.

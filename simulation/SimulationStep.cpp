@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <mutex>
 
-#include "geometry/MeshBase.h"
 #include "geometry/MeshQueries.h"
 #include "simulation/KeyTime.h"
 #include "simulation/Simulation.h"
@@ -26,11 +25,9 @@ BodyPair PairOf(const EEScontact& contact) {
     return {contact.bodyA.Get(), contact.bodyB.Get()};
 }
 
-// The collision mesh of a body is its MeshBase part; a body without one, or without a surface and box
-// tree, takes no part in mesh tests.
-const MeshBase* CollisionMeshOf(const Body* body) {
-    const MeshBase* mesh = dynamic_cast<const MeshBase*>(body);
-    return mesh && mesh->surface && mesh->GetTree() ? mesh : nullptr;
+// A body without a surface and box tree takes no part in mesh tests.
+bool HasCollisionMesh(const Body& body) {
+    return body.surface && body.GetTree();
 }
 
 }  // namespace
@@ -269,38 +266,46 @@ bool Simulation::PropagateThroughSprings(double t) {
 }
 
 // Pairs of movable bodies with meshes in which exactly one is settled, tested at their poses of the last
-// computed key. The poses come from recorded keys, which a reset from t leaves in place, so they are
-// taken once per round.
+// computed key. Only the re-evaluated candidates are paired with the others, so that editing one body of
+// a large scene costs one pass over the scene; the widening reaches the same bodies in any pair order,
+// as the rounds repeat until nothing changes. A pose is placed when a pair first needs it: the poses
+// come from recorded keys, which a reset from t leaves in place.
 bool Simulation::PropagateThroughBodyPairs(double t) {
+    auto candidate = [](const Body* b) {
+        return b && !(b->flags & kFixedFollowingDisabled) && HasCollisionMesh(*b);
+    };
     int n = bodies.Count();
-    if (!placements.SetSize(n, false)) return false;
-    int settled = 0, reevaluated = 0;
-    double previous = t - integrationStep;
+    reevaluatedCandidates.SetSize(0, false);
+    bool anySettled = false;
     for (int i = 0; i < n; ++i) {
-        Body* body = bodies[i].Get();
-        const MeshBase* mesh =
-            body && !(body->flags & kFixedFollowingDisabled) ? CollisionMeshOf(body) : nullptr;
-        placements[i] = PlacedSurface{};
-        if (!mesh) continue;
-        placements[i] = PlacedSurface{mesh->surface.Get(), mesh->GetTree(), mesh->GetTransform(previous)};
+        const Body* body = bodies[i].Get();
+        if (!candidate(body)) continue;
         if (body->validUntil > t) {
-            ++settled;
-        } else {
-            ++reevaluated;
+            anySettled = true;
+        } else if (!reevaluatedCandidates.Append(i)) {
+            return false;
         }
     }
-    if (settled == 0 || reevaluated == 0) return false;
+    if (!anySettled || reevaluatedCandidates.Count() == 0) return false;
+    if (!placements.SetSize(n, false) || !placed.SetSize(n, false)) return false;
+    std::fill(placed.begin(), placed.end(), uint8_t(0));
+    auto place = [&](int i) -> const PlacedSurface& {
+        if (!placed[i]) {
+            Body* body = bodies[i].Get();
+            placements[i] = {body->surface.Get(), body->GetTree(), body->GetTransform(t - integrationStep)};
+            placed[i] = 1;
+        }
+        return placements[i];
+    };
     bool changed = false;
-    for (int i = 0; i < n; ++i) {
-        if (!placements[i].tree) continue;
-        for (int j = i + 1; j < n; ++j) {
-            if (!placements[j].tree) continue;
-            Body* a = bodies[i].Get();
-            Body* b = bodies[j].Get();
-            if ((a->validUntil > t) == (b->validUntil > t) || IsNoCollisionPair(a, b)) continue;
-            if (!SurfacesOverlap(placements[i], placements[j])) continue;
-            changed |= ResetBody(a, t);
-            changed |= ResetBody(b, t);
+    for (int r : reevaluatedCandidates) {
+        Body* active = bodies[r].Get();
+        for (int j = 0; j < n; ++j) {
+            Body* other = bodies[j].Get();
+            if (j == r || !candidate(other) || !(other->validUntil > t) || IsNoCollisionPair(active, other))
+                continue;
+            if (!SurfacesOverlap(place(r), place(j))) continue;
+            changed |= ResetBody(other, t);
         }
     }
     return changed;

@@ -267,7 +267,7 @@ TEST(Evaluation, AWorkerThatCannotStartIsLoggedAndTheRunDoesNotHappen) {
     EXPECT_EQ(bodies[0]->integrations, 0);
     std::vector<std::string> lines = KeptLogLines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("... Simulation::StartEvalThread failed"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("... EvalWorker::StartEvalThread failed"), std::string::npos) << lines[0];
     s.EvalAsynchronous(nullptr, 0, nullptr, -1);
     WaitForTheEnd(s);
     EXPECT_EQ(s.GetEvalStatus(), 1.0) << "the next start works";
@@ -291,7 +291,7 @@ TEST(Evaluation, AFailureInTheWorkerEndsTheRunWithALogLineAndTheFinalNotificatio
     EXPECT_LT(s.GetTime(), 10.0) << "the run ended there";
     std::vector<std::string> lines = KeptLogLines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("... Simulation::EvalThreadProc failed"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("... EvalWorker::EvalThreadProc failed"), std::string::npos) << lines[0];
 }
 
 TEST(Evaluation, DestroyingASimulationWaitsForItsWorker) {

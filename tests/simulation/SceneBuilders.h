@@ -9,10 +9,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "geometry/Matrix3.h"
-#include "geometry/Matrix4.h"
-#include "geometry/MeshBase.h"
-#include "geometry/Quaternion.h"
 #include "geometry/SurfaceGenerators.h"
 #include "simulation/Body.h"
 #include "simulation/Simulation.h"
@@ -55,17 +51,12 @@ public:
     int sleepMicroseconds = 0;
 };
 
-// A probe with a collision mesh: a box of the given size, placed by the body's state.
-class MeshProbeBody : public ProbeBody, public MeshBase {
+// A probe with a collision mesh: a box of the given size.
+class MeshProbeBody : public ProbeBody {
 public:
     MeshProbeBody(SimulationClock* owner, const Vector3& size) : ProbeBody(owner) {
         SetSurface(CreateBoxSurface(size.x, size.y, size.z, 1, 1, 1, false, nullptr), kDefaultTolerance,
                    kDefaultLeafSize, nullptr);
-    }
-    Matrix4 GetTransform(double t) const override {
-        BodyKey s = GetState(t);
-        return Matrix4::FromRotation(Matrix3::Transposed(Quaternion::ToMatrix3(s.orientation)), s.position.x,
-                                     s.position.y, s.position.z);
     }
 };
 

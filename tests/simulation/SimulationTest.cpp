@@ -285,6 +285,9 @@ TEST(NewSimulation, HoldsTheFixedDisabledGroundBodyAndEvaluatesIncrementally) {
     EXPECT_EQ(s->bodies[0]->id, kGroundBodyId);
     EXPECT_EQ(s->bodies[0]->flags, kBodyFixed | kBodyAutoEES | kBodyDisabled);
     EXPECT_EQ(s->GetBody(kGroundBodyId), s->bodies[0].Get());
+    EXPECT_TRUE(s->bodies[0]->surface) << "an empty surface, until the terrain is built";
+    EXPECT_EQ(s->bodies[0]->treeTolerance, 0.5);
+    EXPECT_EQ(s->bodies[0]->leafSize, 10);
     EXPECT_EQ(s->NextBodyId(), 1);
     g_simulation.Release();
 }
