@@ -36,7 +36,10 @@ void Body::UpdateDependencies(Body*, bool, bool) {}
 BodyKey Body::GetState(double t) const {
     int count = GetPublishedKeyCount();
     if (count == 0 || t <= kBodyUnset) return CurrentState();
-    if (t < 0 && parent && (flags & kBodyFollowsParent)) return FollowParent(t);
+    if (t < 0) {
+        if (parent && (flags & kBodyFollowsParent)) return FollowParent(t);
+        if (auto sample = KinematicSegment::Evaluate(segments, t)) return KinematicState(t, *sample);
+    }
     double f = 0;
     int k = simulation ? simulation->KeyFromTime(t, &f) : 0;
     if (k > count - 2) {
@@ -141,7 +144,11 @@ void Body::Integrate() {
 }
 
 void Body::EvalKinematics(bool updateSimulation) {
-    if (updateSimulation && simulation) simulation->UpdateMinTime();
+    try {
+        KinematicSegment::Build(segments, initialSpeed);
+        if (updateSimulation && simulation) simulation->UpdateMinTime();
+    } catch (...) {
+    }
 }
 
 void Body::SetMass(double mass) {

@@ -75,6 +75,37 @@ public:
     virtual Vector3 GetInertia() const;
     virtual Vector3 GetInertiaTotal() const;
 
+    // The kinematic sequence: segments in time order, segment i starting at point i + 1 (point 0 is
+    // time 0). Only InitKinSequence and SetKinPosition rebuild it; after other edits call EvalKinematics.
+    // Segment count + 1 points, or 0 without kinematics.
+    virtual int GetKinPointCount(bool withKinematics) const;
+    // Point 0: time 0, type 1; point i: the start of segment i - 1, type 2 by duration, 3 by distance,
+    // else 0; outside: 1.7e308 with type 0. The type pointer may be null.
+    virtual double GetKinPointTime(int i, int* type = nullptr) const;
+    // The brake lag of the speeding-up or braking segment that starts at point i, else 0.
+    virtual double GetKinPointValue(int i) const;
+    // The first segment whose start time falls on the key, or -1.
+    virtual int GetKinIdFromKey(int key) const;
+    // The last segment that starts at or before t, or -1.
+    virtual int GetKinIdFromTime(double t) const;
+    // Null outside the sequence.
+    virtual KinematicSegment* GetKinSegment(int i);
+    // A constant stretch of 0.8 s, then braking over 10 m at gravity x adhesion; 1, or -1 on failure.
+    virtual int InitKinSequence();
+    virtual void ResetKinSequence();
+    // Inserts a segment of no length at 0 <= i <= count; i, or -1.
+    virtual int InsertKinSegment(int i);
+    // Splits the segment that holds t (or adds a constant stretch before the sequence); the index of
+    // the new segment, or -1.
+    virtual int AddKinSegment(double t);
+    virtual bool RemoveKinSegment(int i);
+    // Moves the start of segment i to the plan position of p, the end staying (or sets only its height).
+    virtual void SetKinPosition(int i, const Vector3& p, bool heightOnly);
+    // Position at the start of segment i; (0, 0, 0) outside the sequence.
+    virtual Vector3 GetKinPosition(int i) const;
+    // Start of the sequence, s: 0 when it is empty or its start is not a finite number.
+    virtual double GetKinStartTime() const;
+
     // Scales the mesh, then gives the body the mass properties of a box of the new size.
     void SetSize(const Vector3& size) override;
     // The mesh placed at the state of time t: model matrix, then the body's rotation, then its position.
@@ -173,6 +204,10 @@ protected:
     void RefreshInitialLinearVelocity();
     // The state of a body that follows its parent at t < 0.
     BodyKey FollowParent(double t) const;
+    // The state at t < 0 on the kinematic sequence, from its speed and path coordinate there.
+    BodyKey KinematicState(double t, const KinematicSample& sample) const;
+    // The world direction of the initial velocity, from key 0's orientation.
+    Vector3 KinematicDirection() const;
     BodyKey CurrentState() const;
     // Lets the host read keys [0, count).
     void PublishKeyCount(int count) { publishedKeys.store(count, std::memory_order_release); }
