@@ -18,8 +18,16 @@ struct ContactBodyState {
     double eesUser = 0;  // the host's value
 };
 
+// Heading and elevation of a contact plane's normal, radians; heading 0 is the plane whose normal points
+// along -y.
+struct PlaneAngles {
+    double heading = 0;
+    double elevation = 0;
+};
+
 // A value record: copying copies every field and takes its own references to the two bodies, which stay
-// alive as long as a record names them. Destruction releases body B, then body A.
+// alive as long as a record names them, so a record never dangles after the host removes a body.
+// Destruction releases body B, then body A.
 struct EEScontact {
     RefPtr<Body> bodyA;  // the one with the lower index in the body list when detected
     RefPtr<Body> bodyB;
@@ -43,4 +51,17 @@ struct EEScontact {
     EEScontact() = default;
     EEScontact(Body* a, Body* b, double impulseTime, double detectTime, int32_t pairOrder)
         : bodyA(a), bodyB(b), order(pairOrder), time(impulseTime), timeDetect(detectTime) {}
+
+    // Names the pair (a, b) in either order.
+    bool IsOfPair(const Body* a, const Body* b) const {
+        return (bodyA == a && bodyB == b) || (bodyA == b && bodyB == a);
+    }
+    bool Involves(const Body* body) const { return bodyA == body || bodyB == body; }
+
+    // The angles of the normalised plane normal: heading = atan2(n.y, n.x) + pi/2 in (-pi/2, 3pi/2],
+    // elevation = atan2(n.z, |n.xy|).
+    PlaneAngles GetPlaneAngle() const;
+    // The unit normal of those angles; with a positive snap angle (radians) both angles are first rounded
+    // to its nearest multiple.
+    void SetPlaneAngle(double heading, double elevation, double snapAngle);
 };

@@ -1,0 +1,379 @@
+// CollisionPair: mesh overlap queries, the top-view contact of two boxes and the resting-contact search.
+#include "simulation/CollisionPair.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/Intersection.h"
+#include "geometry/OrientedBox.h"
+#include "geometry/Polygon2D.h"
+#include "geometry/Surface.h"
+
+namespace {
+
+constexpr int kOverlapReserve = 100;
+constexpr int kOutlineReserve = 200;
+constexpr int kCrossingReserve = 300;
+// Vertical rays start this far above a body.
+constexpr double kRayHeight = 1000;
+// Resting contacts closer than 0.1 m with normals within about 8 degrees are one contact.
+constexpr double kMergeDistanceSquared = 0.01;
+constexpr double kMergeNormalDot = 0.99;
+constexpr int kMaxContactsPerCall = 30;
+
+// Lists that one thread's contact searches reuse: the face pairs of the last overlap query, and the
+// top-view outline and crossings of the contact point.
+struct ContactScratch {
+    Array<int32_t> overlaps;
+    Array<Vector2> outline;
+    Array<Vector2> crossings;
+
+    ContactScratch() {
+        overlaps.Reserve(kOverlapReserve);
+        outline.Reserve(kOutlineReserve);
+        crossings.Reserve(kCrossingReserve);
+    }
+};
+
+ContactScratch& Scratch() {
+    thread_local ContactScratch scratch;
+    return scratch;
+}
+
+bool IsFixed(const Body* body) {
+    return body && (body->flags & kBodyFixed);
+}
+
+// A mesh's root box placed at its current state, seen from above.
+struct PlacedBox {
+    const BoundingBox* root = nullptr;
+    Matrix4 transform;
+    Matrix4 inverse;
+    double z = 0;  // height of the mesh's origin
+    Vector3 corners[8];
+
+    explicit PlacedBox(const MeshBase& mesh)
+        : root(&mesh.GetTree()->box),
+          transform(mesh.GetTransform(kBodyUnset)),
+          inverse(Matrix4::Inverse(transform)) {
+        z = transform.m[14];
+        OrientedBox(*root, transform).GetVertices(corners);
+    }
+
+    Vector3 ToLocal(const Vector3& p) const { return Matrix4::TransformPoint(p, inverse); }
+    bool Contains(const Vector3& p) const { return PointInBox(ToLocal(p), *root); }
+
+    // The vertical line through (x, y) meets the box: the downward ray from high above hits it.
+    bool CoversFootprint(double x, double y) const {
+        Vector3 origin = ToLocal(Vector3(x, y, z + kRayHeight));
+        Vector3 down = Matrix4::TransformDirection(Vector3(0, 0, -1), inverse);
+        return IntersectRayBox(origin, down, *root);
+    }
+
+    // The (x, y) of both ends of every edge on the top-view outline, two points per edge; returns the count.
+    int TopOutline(Vector2* out) const {
+        int flags[12];
+        BoundingBox::GetTopOutlineEdges(corners, flags);
+        int n = 0;
+        for (int e = 0; e < 12; ++e) {
+            if (!flags[e]) continue;
+            const Vector3& a = corners[BoundingBox::kEdgeIndices[2 * e]];
+            const Vector3& b = corners[BoundingBox::kEdgeIndices[2 * e + 1]];
+            out[n++] = Vector2(a.x, a.y);
+            out[n++] = Vector2(b.x, b.y);
+        }
+        return n;
+    }
+};
+
+bool HasBox(const MeshBase* mesh) {
+    return mesh && mesh->GetTree();
+}
+
+// Where the vertical line through c meets the plane of the mesh's bottom corners: `hit` is that point
+// ((0, 0, 0) when the line misses the plane); the height is its z when it lies in the box, else the
+// height of the mesh's origin.
+double BottomHeight(const MeshBase& mesh, const PlacedBox& box, const Vector2& c, Vector3* hit) {
+    Vector3 b0, b1, b2;
+    mesh.GetBottomCorners(&b0, &b1, &b2, kBodyUnset);
+    Vector3 origin(c.x, c.y, box.z + kRayHeight);
+    Vector3 down(0, 0, -1);
+    double t = 0;
+    *hit = Vector3();
+    if (!IntersectRayPlane(origin, down, b0, b1, b2, false, &t)) return box.z;
+    *hit = origin + down * t;
+    return box.Contains(*hit) ? hit->z : box.z;
+}
+
+double SquaredDistance(const Vector2& a, const Vector2& b) {
+    return Vector2::Dot(a - b, a - b);
+}
+
+// The first of the farthest-apart pairs of crossings.
+void LongestChord(const Array<Vector2>& c, Vector2* from, Vector2* to) {
+    int bi = 0, bj = 1;
+    double best = SquaredDistance(c[0], c[1]);
+    for (int i = 0; i + 1 < c.Count(); ++i) {
+        for (int j = i; j < c.Count(); ++j) {
+            double d = SquaredDistance(c[i], c[j]);
+            if (d > best) {
+                best = d;
+                bi = i;
+                bj = j;
+            }
+        }
+    }
+    *from = c[bi];
+    *to = c[bj];
+}
+
+// The outward normal of a face moved into the world by m (the inverse transpose keeps it perpendicular to
+// the face under a non-uniform scale).
+Vector3 WorldNormal(const Vector3& n, const Matrix4& normalTransform) {
+    return Vector3::Normalized(Matrix4::TransformDirection(n, normalTransform));
+}
+
+void FaceCorners(const Surface& s, const SurfaceFace& f, const Matrix4& m, Vector3* out) {
+    out[0] = Matrix4::TransformPoint(s.vertices[f.a].position, m);
+    out[1] = Matrix4::TransformPoint(s.vertices[f.b].position, m);
+    out[2] = Matrix4::TransformPoint(s.vertices[f.c].position, m);
+}
+
+bool IsFaceIndex(const Surface& s, int32_t face) {
+    if (face < 0 || face >= s.faces.Count()) return false;
+    const SurfaceFace& f = s.faces[face];
+    int n = s.vertices.Count();
+    return f.a >= 0 && f.a < n && f.b >= 0 && f.b < n && f.c >= 0 && f.c < n;
+}
+
+// Merges a new contact into a record from `first` on that lies at nearly the same point with nearly the
+// same normal; returns the merged record or null.
+Constraint* FindMergeTarget(Array<Constraint>& list, int first, const Vector3& p, const Vector3& n) {
+    for (int i = std::max(first, 0); i < list.Count(); ++i) {
+        Constraint& c = list[i];
+        if (Vector3::LengthSquared(c.point - p) < kMergeDistanceSquared &&
+            Vector3::Dot(c.normal, n) > kMergeNormalDot)
+            return &c;
+    }
+    return nullptr;
+}
+
+void KeepFastest(Array<Constraint>& list, int first) {
+    first = std::max(first, 0);
+    if (list.Count() - first <= kMaxContactsPerCall) return;
+    std::sort(list.begin() + first, list.end(),
+              [](const Constraint& a, const Constraint& b) { return CompareConstraintSpeed(a, b) < 0; });
+    list.SetSize(first + kMaxContactsPerCall, false);
+}
+
+}  // namespace
+
+PlacedSurface PlaceAtCurrentState(const MeshBase* mesh) {
+    if (!mesh) return {};
+    return {mesh->surface.Get(), mesh->GetTree(), mesh->GetTransform(kBodyUnset)};
+}
+
+int CompareConstraintSpeed(const Constraint& a, const Constraint& b) {
+    if (a.approachSpeed > b.approachSpeed) return -1;
+    if (a.approachSpeed < b.approachSpeed) return 1;
+    return 0;
+}
+
+bool CollisionPair::Overlaps() const {
+    if (!meshA) return false;
+    try {
+        PlacedSurface a = PlaceAtCurrentState(meshA);
+        if (!meshB) return SurfaceOverlapsPlane(planeP0, planeP1, planeP2, a);
+        return SurfacesOverlap(a, PlaceAtCurrentState(meshB));
+    } catch (...) {
+        return false;
+    }
+}
+
+int CollisionPair::CollectOverlaps() const {
+    if (!Overlaps()) return 0;
+    try {
+        Array<int32_t>& list = Scratch().overlaps;
+        list.SetSize(0, false);
+        PlacedSurface a = PlaceAtCurrentState(meshA);
+        if (!meshB) return CollectSurfacePlaneOverlaps(planeP0, planeP1, planeP2, a, &list);
+        return CollectSurfaceOverlaps(a, PlaceAtCurrentState(meshB), &list);
+    } catch (...) {
+        return 0;
+    }
+}
+
+bool CollisionPair::IsInBothFootprints(const Vector3& point) const {
+    if (!HasBox(meshA) || !HasBox(meshB)) return false;
+    try {
+        PlacedBox a(*meshA), b(*meshB);
+        return b.CoversFootprint(point.x, point.y) && a.CoversFootprint(point.x, point.y);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool CollisionPair::ComputeContact(const Body* bodyA, const Body* bodyB, Vector3* point,
+                                   Vector3* normal) const {
+    if (point) *point = Vector3();
+    if (normal) *normal = Vector3();
+    if (!HasBox(meshA) || !HasBox(meshB)) return false;
+    PlacedBox a(*meshA), b(*meshB);
+    Vector2 outlineA[24], outlineB[24];
+    int countA = a.TopOutline(outlineA), countB = b.TopOutline(outlineB);
+
+    // The corners of each box that lie over or under the other box.
+    ContactScratch& scratch = Scratch();
+    Array<Vector2>& inside = scratch.outline;
+    inside.SetSize(0, false);
+    bool allOfAInside = true;
+    for (int k = 0; k < 8; ++k) {
+        const Vector3& ca = a.corners[k];
+        if (b.CoversFootprint(ca.x, ca.y)) {
+            if (!inside.Append(Vector2(ca.x, ca.y))) return false;
+        } else {
+            allOfAInside = false;
+        }
+        const Vector3& cb = b.corners[k];
+        if (a.CoversFootprint(cb.x, cb.y) && !inside.Append(Vector2(cb.x, cb.y))) return false;
+    }
+
+    // A box wholly inside the other is pushed out along the bodies' common horizontal motion.
+    Vector2 push;
+    if (bodyA && bodyB) {
+        double r = std::max(meshA->GetRadius(), meshB->GetRadius());
+        Vector2 s(bodyA->linearVelocity.x + bodyB->linearVelocity.x,
+                  bodyA->linearVelocity.y + bodyB->linearVelocity.y);
+        push = Vector2::Normalized(s) * (2 * r);
+    }
+    const Vector2* outer = allOfAInside ? outlineB : outlineA;
+    const Vector2* inner = allOfAInside ? outlineA : outlineB;
+    int outerCount = allOfAInside ? countB : countA;
+    int innerCount = allOfAInside ? countA : countB;
+    Array<Vector2>& crossings = scratch.crossings;
+    if (!IntersectPolygons2D(outer, outerCount, inner, innerCount, 2, false, inside, push, crossings))
+        return false;
+
+    Vector2 c;
+    if (!PolygonCentroid2D(inside.Data(), inside.Count(), &c) || crossings.Count() < 2) return false;
+    Vector2 from, to;
+    LongestChord(crossings, &from, &to);
+
+    if (point) {
+        Vector3 hitA, hitB;
+        double heightA = BottomHeight(*meshA, a, c, &hitA);
+        double heightB = BottomHeight(*meshB, b, c, &hitB);
+        Vector3 p(c.x, c.y, (heightA + heightB) / 2);
+        if (!(a.Contains(p) && b.Contains(p))) {
+            if (a.Contains(hitA) && b.Contains(hitA)) {
+                p.z = hitA.z;
+            } else if (a.Contains(hitB) && b.Contains(hitB)) {
+                p.z = hitB.z;
+            } else {
+                p.z = (a.z + b.z) / 2;
+            }
+        }
+        *point = p;
+    }
+    if (normal) {
+        Vector2 d = from - to;
+        *normal = Vector3::Normalized(Vector3(d.y, -d.x, 0));
+    }
+    return true;
+}
+
+void CollisionPair::AddContactConstraints(Body* bodyA, Body* bodyB, Array<Constraint>& list, int first,
+                                          double restitution, double frictionA, double frictionB,
+                                          bool useFaceFriction) const {
+    if (!meshA || !meshB || !meshA->surface || !meshB->surface || !bodyB) return;
+    const Array<int32_t>& overlaps = Scratch().overlaps;
+    if (overlaps.Count() < 2) return;
+    const Surface& sa = *meshA->surface;
+    const Surface& sb = *meshB->surface;
+    bool fixedA = IsFixed(bodyA), fixedB = IsFixed(bodyB);
+    Matrix4 ma = meshA->GetTransform(kBodyUnset), mb = meshB->GetTransform(kBodyUnset);
+    Matrix4 normalsA = Matrix4::Transposed(Matrix4::Inverse(ma));
+    Matrix4 normalsB = Matrix4::Transposed(Matrix4::Inverse(mb));
+    Constraint contact(kConstraintContact, frictionA);
+    contact.restitution = restitution;
+    contact.bodyA = bodyA;
+    contact.bodyB = bodyB;
+
+    for (int i = 0; i + 1 < overlaps.Count(); i += 2) {
+        int32_t fa = overlaps[i], fb = overlaps[i + 1];
+        if (!IsFaceIndex(sa, fa) || !IsFaceIndex(sb, fb)) continue;
+        const SurfaceFace& faceA = sa.faces[fa];
+        const SurfaceFace& faceB = sb.faces[fb];
+        if ((fixedA && faceB.IsNoContact()) || (fixedB && faceA.IsNoContact())) continue;
+        Vector3 ta[3], tb[3], s0, s1;
+        FaceCorners(sa, faceA, ma, ta);
+        FaceCorners(sb, faceB, mb, tb);
+        if (!IntersectTriangles(tb[0], tb[1], tb[2], ta[0], ta[1], ta[2], &s0, &s1, nullptr, nullptr))
+            continue;
+
+        Vector3 nA = WorldNormal(faceA.normal, normalsA), nB = WorldNormal(faceB.normal, normalsB);
+        Vector3 p = (s0 + s1) * 0.5;
+        Vector3 vrel = -bodyB->GetPointVelocity(p);
+        if (bodyA) vrel += bodyA->GetPointVelocity(p);
+        Vector3 n = fixedB ? nB : (fixedA || Vector3::Dot(nB, vrel) <= Vector3::Dot(-nA, vrel) ? -nA : nB);
+        if (!(Vector3::Dot(n, vrel) < 0)) continue;
+
+        double mu = contact.friction;
+        if (useFaceFriction) {
+            double muA = faceA.friction >= 0 ? faceA.friction : frictionA;
+            double muB = faceB.friction >= 0 ? faceB.friction : frictionB;
+            mu = std::min(muA, muB);
+        }
+        double speed = Vector3::Length(vrel);
+        if (Constraint* merged = FindMergeTarget(list, first, p, n)) {
+            if (useFaceFriction) merged->friction = std::min(merged->friction, mu);
+            merged->approachSpeed = std::max(merged->approachSpeed, speed);
+            continue;
+        }
+        contact.friction = mu;
+        contact.point = p;
+        contact.normal = n;
+        contact.approachSpeed = speed;
+        list.Append(contact);
+    }
+    KeepFastest(list, first);
+}
+
+void CollisionPair::AddPlaneContactConstraints(Body* body, Array<Constraint>& list, int first,
+                                               double restitution, double friction, const Vector2* excludeLow,
+                                               const Vector2* excludeHigh) const {
+    if (!meshA || !meshA->surface) return;
+    const Array<int32_t>& overlaps = Scratch().overlaps;
+    if (overlaps.Count() < 1) return;
+    const Surface& s = *meshA->surface;
+    Matrix4 m = meshA->GetTransform(kBodyUnset);
+    Vector3 n = Vector3::Normalized(Vector3::Cross(planeP1 - planeP0, planeP2 - planeP0));
+    bool exclude =
+        excludeLow && excludeHigh && (excludeLow->x != excludeHigh->x || excludeLow->y != excludeHigh->y);
+    Constraint contact(kConstraintContact, friction);
+    contact.restitution = restitution;
+    contact.bodyA = body;
+    contact.normal = n;
+
+    for (int32_t face : overlaps) {
+        if (!IsFaceIndex(s, face) || s.faces[face].IsNoContact()) continue;
+        Vector3 t[3], s0, s1;
+        FaceCorners(s, s.faces[face], m, t);
+        if (!IntersectTrianglesInterval(t[0], t[1], t[2], planeP0, planeP1, planeP2, &s0, &s1)) continue;
+        Vector3 p = (s0 + s1) * 0.5;
+        if (exclude && excludeLow->x <= p.x && p.x <= excludeHigh->x && excludeLow->y <= p.y &&
+            p.y <= excludeHigh->y)
+            continue;
+        Vector3 vrel = body ? body->GetPointVelocity(p) : Vector3();
+        if (body && !(Vector3::Dot(vrel, n) < 0)) continue;
+        double speed = Vector3::Length(vrel);
+        if (Constraint* merged = FindMergeTarget(list, first, p, n)) {
+            merged->approachSpeed = std::max(merged->approachSpeed, speed);
+            continue;
+        }
+        contact.point = p;
+        contact.approachSpeed = speed;
+        list.Append(contact);
+    }
+    KeepFastest(list, first);
+}
