@@ -188,6 +188,9 @@ NX_API int NX_CALL body_GetInitialAngularVelocity(int id, double* wx, double* wy
 /* Angular velocity at time t in the body frame of t, rad/s. */
 NX_API int NX_CALL body_GetAngularVelocity(int id, double t, double* wx, double* wy, double* wz);
 
+/* Lays the body's initial state onto the fixed bodies below it (or the ground plane) when its to-plane
+ * setting is on (body_SetToPlane). */
+NX_API void NX_CALL body_ToPlane(int id);
 /* Lets the body update what depends on the other body (null when no body has otherId); the two flags are
  * the kind's own (a car: propagate, place). Nothing for a plain body. */
 NX_API void NX_CALL body_UpdateDependencies(int id, int otherId, int propagate, int place);

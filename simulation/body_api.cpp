@@ -265,6 +265,10 @@ NX_API int NX_CALL body_GetAngularVelocity(int id, double t, double* wx, double*
     });
 }
 
+NX_API void NX_CALL body_ToPlane(int id) {
+    EditBody(id, [](Body& b) { b.ToPlane(); });
+}
+
 NX_API void NX_CALL body_UpdateDependencies(int id, int otherId, int propagate, int place) {
     EditBody(id, [&](Simulation& s, Body& b) {
         b.UpdateDependencies(s.GetBody(otherId), propagate != 0, place != 0);

@@ -113,6 +113,7 @@ const ExportCase kExports[] = {
      [](int id, Outs* o) { return double(body_GetInitialAngularVelocity(id, D(o, 0), D(o, 1), D(o, 2))); }},
     {"body_GetAngularVelocity", Kind::kGetter,
      [](int id, Outs* o) { return double(body_GetAngularVelocity(id, 0.5, D(o, 0), D(o, 1), D(o, 2))); }},
+    {"body_ToPlane", Kind::kSetter, [](int id, Outs*) { return body_ToPlane(id), 0.0; }},
     {"body_UpdateDependencies", Kind::kSetter,
      [](int id, Outs*) { return body_UpdateDependencies(id, kOther, 1, 1), 0.0; }},
     {"body_Select", Kind::kSetter, [](int id, Outs*) { return body_Select(id), 0.0; }},
@@ -542,6 +543,22 @@ TEST_F(BoxBodies, AModelGivesItsSizeAndRadiusAndAMissingFileLeavesNoSurface) {
     EXPECT_NEAR(size[0], 4, 1e-12);
     EXPECT_NEAR(size[2], 1, 1e-12);
     EXPECT_EQ(body_SetSurface(1, L"/nonexistent/model.ase"), 0);
+}
+
+TEST_F(BoxBodies, ToPlaneSetsTheBoxOnTheGroundPlaneOnlyWhenItsSettingIsOn) {
+    body_SetSize(1, 4, 2, 1.5);
+    body_SetInitialPosition(1, 3, 4, 7);
+    body_SetToPlane(1, 0);
+    body_ToPlane(1);
+    double x = 0, y = 0, z = 0;
+    body_GetInitialPosition(1, &x, &y, &z);
+    EXPECT_EQ(z, 7) << "to-plane is off";
+    body_SetToPlane(1, 1);
+    body_ToPlane(1);
+    body_GetInitialPosition(1, &x, &y, &z);
+    EXPECT_EQ(x, 3);
+    EXPECT_EQ(y, 4);
+    EXPECT_NEAR(z, 0.75, 1e-9) << "the bottom of the 1.5 m high box on z = 0: the ground has no faces";
 }
 
 struct OverlapCase {
