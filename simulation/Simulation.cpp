@@ -14,6 +14,7 @@ RefPtr<Simulation> g_simulation;
 namespace {
 
 constexpr int kListReserve = 100;
+constexpr double kEarliestMinTime = -30.0;
 constexpr uint32_t kFixedFollowingDisabled = kBodyFixed | kBodyFollowsParent | kBodyDisabled;
 
 }  // namespace
@@ -201,10 +202,20 @@ bool Simulation::RemoveDetectedContactsOfPair(const BodyPair& pair, int start) {
         start);
 }
 
-// minTime is the earliest kinematic start of the enabled bodies and multibodies, never below -30 s. No
-// body reports a kinematic sequence yet, so the pre-phase is empty.
+// Parts that follow a parent and fixed bodies have no pre-phase of their own. A failure while asking
+// the bodies keeps what was found so far.
 void Simulation::UpdateMinTime() {
     minTime = 0.0;
+    try {
+        for (const RefPtr<Body>& body : bodies)
+            if (body && !(body->flags & kFixedFollowingDisabled))
+                minTime = std::min(minTime, body->GetKinStartTime());
+        for (const RefPtr<Body>& multiBody : multiBodies)
+            if (multiBody && !(multiBody->flags & kBodyDisabled))
+                minTime = std::min(minTime, multiBody->GetKinStartTime());
+    } catch (...) {
+    }
+    minTime = std::max(minTime, kEarliestMinTime);
     numKeysKinematics = ComputeNumKeysKinematics();
 }
 

@@ -26,6 +26,14 @@ protected:
     void TearDown() override { sim_Delete(); }
 };
 
+// Lets a started asynchronous run reach its end, then joins its worker.
+void FinishEvaluation() {
+    auto start = std::chrono::steady_clock::now();
+    while (sim_EvalStatus() < 1.0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    sim_EvalStop();
+}
+
 // A window whose paints are counted, with the thread they ran on.
 struct CountedWindow {
     CountedWindow() : window(nxwindow_Create(16, 16)) { nxwindow_SetPaintHandler(window, Count, this); }
@@ -230,8 +238,8 @@ TEST_F(SimApi, AnAsynchronousRunPostsItsFinalPaintToBothWindowsForThePump) {
     sim_SetMaxTime(0.2);
     CountedWindow first, second;
     sim_EvalAsynchronous(first.window, second.window, 0, -1, 0, -1, -1);
-    sim_EvalStop();
-    EXPECT_EQ(sim_EvalStatus(), 1.0) << "a short run is complete";
+    FinishEvaluation();
+    EXPECT_EQ(sim_EvalStatus(), 1.0);
     for (CountedWindow* w : {&first, &second}) {
         EXPECT_EQ(w->paints, 0) << "posted, not sent";
         EXPECT_EQ(nxwindow_Pump(w->window), 1);
@@ -273,7 +281,7 @@ TEST_F(SimApi, AWorkerThatCannotStartLeavesTheRunNotEvaluated) {
     sim_EvalAsynchronous(nullptr, nullptr, 0, -1, 0, -1, -1);
     EXPECT_EQ(sim_EvalStatus(), 0.0);
     sim_EvalAsynchronous(nullptr, nullptr, 0, -1, 0, -1, -1);
-    sim_EvalStop();
+    FinishEvaluation();
     EXPECT_EQ(sim_EvalStatus(), 1.0);
 }
 
@@ -286,7 +294,7 @@ TEST_F(SimApi, ThePriorityFlagOutlivesTheSimulation) {
     EXPECT_EQ(sim_IsEvalPriorityLow(), 1);
     sim_AddBody(-1);
     sim_EvalAsynchronous(nullptr, nullptr, 0, -1, 0, -1, -1);
-    sim_EvalStop();
+    FinishEvaluation();
     EXPECT_EQ(sim_EvalStatus(), 1.0);
     sim_SetEvalPriority(0);
     EXPECT_EQ(sim_IsEvalPriorityLow(), 0);

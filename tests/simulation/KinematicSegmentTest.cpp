@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <initializer_list>
-#include <limits>
 #include <ostream>
 
 #include "geometry/ArrayStorage.h"
@@ -13,22 +12,16 @@
 #include "simulation/Body.h"
 #include "simulation/KinematicSegment.h"
 #include "simulation/TestClock.h"
+#include "support/GeometryExpect.h"
 
 namespace {
 
 using Segments = Array<KinematicSegment>;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kMaxSpeed = 200 / 3.6;
 
 void Fill(Segments& segments, std::initializer_list<KinematicSegment> list) {
     for (const KinematicSegment& segment : list) ASSERT_TRUE(segments.Append(segment));
-}
-
-void ExpectVectorNear(const Vector3& actual, const Vector3& expected, double tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
 // q and -q are the same rotation.

@@ -14,7 +14,7 @@
 #include "simulation/Simulation.h"
 
 // A body that counts its live instances and the step's calls on it, can be told to throw in its force
-// computation or to sleep there, reports a chosen type and exposes its recorded keys.
+// computation or to sleep there, reports a chosen type and kinematic start, and exposes its recorded keys.
 class ProbeBody : public Body {
 public:
     explicit ProbeBody(SimulationClock* owner) : Body(owner) { ++live; }
@@ -35,6 +35,7 @@ public:
         ++records;
         Body::RecordKey();
     }
+    double GetKinStartTime() const override { return kinematicStart; }
     void ResetToTime(double t) override {
         ++resets;
         lastResetTime = t;
@@ -47,6 +48,7 @@ public:
     int type = 0;
     int forceCalls = 0, integrations = 0, records = 0, resets = 0;
     double lastResetTime = -1;
+    double kinematicStart = 0;
     bool throwInForces = false;
     int sleepMicroseconds = 0;
 };

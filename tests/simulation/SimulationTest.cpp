@@ -306,6 +306,65 @@ TEST(NewSimulation, ReplacesAndReleasesThePreviousOne) {
     EXPECT_EQ(DisplayTime(), 0.0) << "no simulation, no display time";
 }
 
+struct MinTimeCase {
+    std::vector<double> starts;           // kinematic starts of free bodies
+    std::vector<uint32_t> flags;          // their flags (0 where not given)
+    std::vector<double> multiBodyStarts;  // of enabled multibodies
+    double step;
+    double minTime;
+    int numKeysKinematics;
+};
+std::ostream& operator<<(std::ostream& out, const MinTimeCase& c) {
+    out << "starts";
+    for (double t : c.starts) out << " " << t;
+    return out << ", step " << c.step;
+}
+
+class MinimumTime : public ::testing::TestWithParam<MinTimeCase> {};
+
+TEST_P(MinimumTime, IsTheEarliestKinematicStartOfTheFreeBodiesNeverBelow30Seconds) {
+    const MinTimeCase& c = GetParam();
+    Simulation s;
+    s.SetIntegrationStep(c.step);
+    for (size_t i = 0; i < c.starts.size(); ++i) {
+        ProbeBody* body = AddProbe(s, {});
+        body->kinematicStart = c.starts[i];
+        if (i < c.flags.size()) body->flags = c.flags[i];
+    }
+    for (double start : c.multiBodyStarts) {
+        RefPtr<ProbeBody> multiBody(new ProbeBody(&s));
+        multiBody->kinematicStart = start;
+        s.multiBodies.Append(RefPtr<Body>(multiBody.Get()));
+    }
+    s.UpdateMinTime();
+    EXPECT_DOUBLE_EQ(s.GetMinTime(), c.minTime);
+    EXPECT_EQ(s.GetNumKeysKinematics(), c.numKeysKinematics);
+    EXPECT_EQ(s.ComputeNumKeysKinematics(), c.numKeysKinematics);
+}
+
+// trunc(minTime / step) - 1: one key below the first key of the pre-phase.
+INSTANTIATE_TEST_SUITE_P(
+    Starts, MinimumTime,
+    ::testing::Values(
+        MinTimeCase{{}, {}, {}, 0.005, 0, -1}, MinTimeCase{{-2.5, -40}, {}, {}, 0.005, -30, -6001},
+        MinTimeCase{{-2.5, -1}, {}, {}, 0.005, -2.5, -501},
+        MinTimeCase{
+            {-2.5, -9, -7, -8}, {0, kBodyFixed, kBodyFollowsParent, kBodyDisabled}, {}, 0.005, -2.5, -501},
+        MinTimeCase{{-1}, {}, {-4}, 0.005, -4, -801}, MinTimeCase{{-1.2345}, {}, {}, 0.001, -1.2345, -1235},
+        MinTimeCase{{3}, {}, {}, 0.005, 0, -1}));
+
+TEST(MinimumTime, EvaluatingEveryKinematicSequenceUpdatesIt) {
+    Simulation s;
+    ProbeBody* body = AddProbe(s, {});
+    body->kinematicStart = -2;
+    s.EvalKinematics();
+    EXPECT_EQ(s.GetMinTime(), -2.0);
+    EXPECT_EQ(s.GetNumKeysKinematics(), -401);
+    body->kinematicStart = -3;
+    s.EvalKinematics(body);
+    EXPECT_EQ(s.GetMinTime(), -3.0) << "the body's own evaluation updates the simulation";
+}
+
 // A simulation evaluated to time 1.0 at the default step: key 200, 1201 keys, no pre-phase.
 class KeySelection : public ::testing::Test {
 protected:
