@@ -124,4 +124,97 @@ NX_API double NX_CALL sim_GetAnimationTime(void);
 NX_API void NX_CALL sim_SetRefreshStop(int flag);
 NX_API int NX_CALL sim_GetRefreshStop(void);
 
+/* ---- collision_: the contacts of the current simulation ---------------------------------------------
+ * A contact is named by its 64-bit id: (smaller body id x 1000 + larger body id) x 1000000 + the key of
+ * its first overlap; ids are unique only for body ids below 1000 and keys below 1000000. Detected contacts
+ * are found by the evaluation; manual contacts are the host's, and the evaluation applies the manual
+ * contact of a pair and order in place of the detected one. Getters show the manual contact when one
+ * carries the id, else the detected one; setters edit the manual contact, making it from the detected
+ * contact of the id first. Setters and the manual-contact edits stop a running evaluation. Without
+ * simulation or contact, getters return 0 (counts 0, ids -1) and setters do nothing. Times s, lengths m,
+ * speeds m/s, impulses N s, angles radians. */
+
+/* Selects the contact of the id when it exists, else selects none (-1); a negative id selects none. */
+NX_API void NX_CALL collision_SetSelected(int64_t id);
+/* The selected contact's id; -1 when none. */
+NX_API int64_t NX_CALL collision_GetSelected(void);
+/* 1 when the id is the selected one, else 0. */
+NX_API int NX_CALL collision_IsSelected(int64_t id);
+/* Removes every manual contact whose first overlap is at or after time t (s). */
+NX_API void NX_CALL collision_RemoveManualEESfromTime(double t);
+/* Number of manual contacts; 0 without simulation. */
+NX_API int NX_CALL collision_GetManualEEScontactCount(void);
+/* Id of the manual contact at the index (creation order); -1 outside [0, count). */
+NX_API int64_t NX_CALL collision_GetManualEEScontactID(int index);
+/* Number of detected contacts; 0 without simulation. */
+NX_API int NX_CALL collision_GetEEScontactCount(void);
+/* Id of the detected contact at the index (time order); -1 outside [0, count). */
+NX_API int64_t NX_CALL collision_GetEEScontactID(int index);
+/* Which contact of its body pair the manual contact stands for (from 0), -1 when no manual contact has
+ * the id. Returns 1, or 0 without simulation. */
+NX_API int NX_CALL collision_GetManualEEScontactOrder(int64_t id, int* order);
+/* Sets the order of the manual contact of the id (any value); nothing when there is none. */
+NX_API void NX_CALL collision_SetManualEEScontactOrder(int64_t id, int order);
+/* Ids of the two bodies, -1 for a missing one. Returns 1, or 0 when there is no such contact. */
+NX_API int NX_CALL collision_GetBodyIDs(int64_t id, int* idA, int* idB);
+/* In order: A's speed before and after, crush depth, EES and host's EES; the same for B; the time of the
+ * impulse, the restitution and the friction. Returns 1, or 0 when there is no such contact. */
+NX_API int NX_CALL collision_GetInfo(int64_t id, double* speedBeforeA, double* speedAfterA, double* crushA,
+                                     double* eesA, double* eesUserA, double* speedBeforeB, double* speedAfterB,
+                                     double* crushB, double* eesB, double* eesUserB, double* time,
+                                     double* restitution, double* friction);
+/* 1 when the contact was shaped by a manual contact, else 0 (also when there is no such contact). */
+NX_API int NX_CALL collision_GetStateManual(int64_t id);
+/* The contact point in m. Returns 1, or 0 when there is no such contact. */
+NX_API int NX_CALL collision_GetPosition(int64_t id, double* x, double* y, double* z);
+NX_API void NX_CALL collision_SetPosition(int64_t id, double x, double y, double z);
+/* Time of the impulse in s. Returns 1, or 0 when there is no such contact. */
+NX_API int NX_CALL collision_GetTime(int64_t id, double* t);
+/* Time of the pair's first overlap in s. Returns 1, or 0 when there is no such contact. */
+NX_API int NX_CALL collision_GetTimeDetect(int64_t id, double* t);
+/* Delay between the first overlap and the impulse in s (0: at the first overlap). Returns 1, or 0 when
+ * there is no such contact. The setter also makes the next evaluation recompute the point and plane. */
+NX_API int NX_CALL collision_GetDepthOfPenetration(int64_t id, double* delay);
+NX_API void NX_CALL collision_SetDepthOfPenetration(int64_t id, double delay);
+/* Restitution (stored unclamped; 0: plastic). Returns 1, or 0 when there is no such contact. */
+NX_API int NX_CALL collision_GetRestitution(int64_t id, double* restitution);
+NX_API void NX_CALL collision_SetRestitution(int64_t id, double restitution);
+/* Friction coefficient (stored unclamped). Returns 1, or 0 when there is no such contact. */
+NX_API int NX_CALL collision_GetFriction(int64_t id, double* friction);
+NX_API void NX_CALL collision_SetFriction(int64_t id, double friction);
+/* The contact plane as heading in (-pi/2, 3pi/2] (0: normal along -y, pi/2: along +x) and elevation of its
+ * normal, radians. Returns 1, or 0 when there is no such contact. The setter rounds both angles to the
+ * theme's snap angle first when snap != 0. */
+NX_API int NX_CALL collision_GetPlaneAngle(int64_t id, double* heading, double* elevation);
+NX_API void NX_CALL collision_SetPlaneAngle(int64_t id, double heading, double elevation, int snap);
+/* Size of the impulse in N s. Returns 1, or 0 when there is no such contact. */
+NX_API int NX_CALL collision_GetImpulse(int64_t id, double* impulse);
+/* Speed of A relative to B at the point after the impulse, m/s. Returns 1, or 0 when there is no such
+ * contact. */
+NX_API int NX_CALL collision_GetDeltaVelocity(int64_t id, double* speed);
+/* In order: EES of A and B, the host's EES of A and B (m/s), crush depths of A and B (m). Returns 1, or 0
+ * when there is no such contact. */
+NX_API int NX_CALL collision_GetEES(int64_t id, double* eesA, double* eesB, double* eesUserA, double* eesUserB,
+                                    double* crushA, double* crushB);
+/* The host's EES of A and B in m/s, on the manual contact and on the detected contact of the id. */
+NX_API void NX_CALL collision_SetEESuser(int64_t id, double eesA, double eesB);
+/* In order: speeds of A and B before, after, and the sizes of their velocity changes, m/s. Returns 1, or 0
+ * when there is no such contact. */
+NX_API int NX_CALL collision_GetLinearVelocities(int64_t id, double* beforeA, double* beforeB, double* afterA,
+                                                 double* afterB, double* changeA, double* changeB);
+/* In order: yaw rates of A and B before, then after the impulse, rad/s. Returns 1, or 0 when there is no
+ * such contact. */
+NX_API int NX_CALL collision_GetAngularVelocitiesZ(int64_t id, double* beforeA, double* beforeB, double* afterA,
+                                                   double* afterB);
+/* The contact plane's normal (unit for detected contacts, the host's vector as set otherwise). Returns 1,
+ * or 0 when there is no such contact. */
+NX_API int NX_CALL collision_GetPlaneNormal(int64_t id, double* x, double* y, double* z);
+NX_API void NX_CALL collision_SetPlaneNormal(int64_t id, double x, double y, double z);
+/* Removes the manual contact of the id; nothing when there is none. */
+NX_API void NX_CALL collision_RemoveManualContact(int64_t id);
+/* A manual contact of the two bodies for their first overlap at time t (s) and their contact of the
+ * order (from 0); an existing manual contact of that id only gets the order and time. Returns its id, or
+ * -1 for an unknown body id, a negative order, or without simulation. */
+NX_API int64_t NX_CALL collision_CreateManualEEScontact(int idA, int idB, double t, int order);
+
 #endif

@@ -56,7 +56,6 @@ struct EEScontact {
     bool IsOfPair(const Body* a, const Body* b) const {
         return (bodyA == a && bodyB == b) || (bodyA == b && bodyB == a);
     }
-    bool Involves(const Body* body) const { return bodyA == body || bodyB == body; }
 
     // The angles of the normalised plane normal: heading = atan2(n.y, n.x) + pi/2 in (-pi/2, 3pi/2],
     // elevation = atan2(n.z, |n.xy|).

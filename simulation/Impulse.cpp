@@ -10,6 +10,11 @@
 
 namespace {
 
+// Relative speeds at or below this, m/s, are rounding residue (two bodies moving on together after a
+// plastic impact), not an approach: they give no impulse, so they make no contact that would take the
+// order of the pair's next real contact.
+constexpr double kNoRelativeSpeed = 1e-9;
+
 // How far along the crush direction the contact point may lie inside a body's box: the ray starts this
 // far outside.
 constexpr double kCrushRayLength = 1000;
@@ -70,7 +75,7 @@ Vector3 ComputeImpulse(const Body& a, const Body* b, const Vector3& p, const Vec
     if (!(a.massProperties.mass > 0) || (b && !(b->massProperties.mass > 0))) return {};
     Vector3 u = -a.GetPointVelocity(p);
     if (b) u += b->GetPointVelocity(p);
-    if (!(Vector3::LengthSquared(u) > 0)) return {};
+    if (!(Vector3::LengthSquared(u) > kNoRelativeSpeed * kNoRelativeSpeed)) return {};
 
     Matrix3 k = InverseMassAt(a, p - a.position);
     if (b) k += InverseMassAt(*b, p - b->position);

@@ -11,7 +11,8 @@
 // impulse -e times the one before; friction mu limits the tangential part to the friction cone, and when
 // the sticking impulse lies inside the cone the bodies stick. The result never exceeds (1 + e) times the
 // sticking impulse, which goes to stickImpulse when given. With `check`, an impulse that would not push a
-// away from the contact gives zero. Zero also for a non-positive mass and for no relative motion.
+// away from the contact gives zero. Zero also for a non-positive mass and for no relative motion (below
+// 1e-9 m/s).
 Vector3 ComputeImpulse(const Body& a, const Body* b, const Vector3& p, const Vector3& n, double e, double mu,
                        Vector3* stickImpulse, bool check);
 

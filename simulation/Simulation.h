@@ -83,6 +83,34 @@ public:
     EEScontact* FindManualContact(const BodyPair& pair, int order, bool below);
     // Removes every detected contact of the pair from the index on; true when one was removed.
     bool RemoveDetectedContactsOfPair(const BodyPair& pair, int start);
+
+    // Contact records. The id of a contact (ContactId.h), -1 when a body is missing.
+    int64_t GetContactId(const EEScontact& contact) const;
+    // The lookup of the collision interface: read (manual contact first, else detected), manual only, or
+    // write (the manual contact, its redetect mark cleared; else a manual copy of the detected contact,
+    // ordered within its pair). The record lives in a list: the caller holds ContactLock(), shared to
+    // read and exclusive to write.
+    EEScontact* FindContact(int64_t id, bool write, bool manualOnly);
+    // The list edits below take ContactLock() exclusively themselves; the host's edits, from
+    // RemoveManualContactsFromTime on, stop the evaluation first.
+    //
+    // Inserts a copy at the index (past the end appends, below 0 inserts first); false when the list
+    // cannot grow.
+    bool InsertDetectedContact(const EEScontact& contact, int index);
+    // Removes the manual contacts of the contact's pair whose order is at least its order, and every
+    // manual contact of a negative order.
+    void RemoveManualContactsFromOrder(const EEScontact& contact);
+    // Removes every manual contact whose first overlap is at or after t.
+    void RemoveManualContactsFromTime(double t);
+    // Removes the first manual contact with the id; true when there was one.
+    bool RemoveManualContact(int64_t id);
+    // The manual contact of the pair for its first overlap at `time` and its order within the pair: a new
+    // one, or the existing one with that id, whose order and detect time are set. Its id, or -1 for a
+    // missing body, a negative order or a list that cannot grow.
+    int64_t CreateManualContact(Body* a, Body* b, double time, int order);
+    // The host's EES of both bodies on the manual contact of the id (made by the write lookup) and on the
+    // first detected contact with the id.
+    void SetContactEESuser(int64_t id, double eesA, double eesB);
     // Lets the body rebuild its kinematic sequence and the minimum time; without a body, every enabled
     // body and multibody rebuilds its sequence, then UpdateMinTime.
     void EvalKinematics(Body* body = nullptr);
@@ -225,8 +253,9 @@ public:
     // The contact glyph that DrawImpulseArrows places at each contact in turn.
     RefPtr<MeshImpact> impactArrow{new MeshImpact()};
 
-    // The collision pass of the step: impulses and contact records of the current key. Filled in by the
-    // collision detection.
+    // The collision pass of the step: every pair of re-evaluated bodies whose meshes have overlapped for
+    // the detect time gets its impulse and a detected contact record, shaped by the pair's manual contact
+    // of that order. Never throws; a pair that fails is skipped.
     void DetectCollisions();
     // The resting-contact pass of the step: resting contacts and joints of the current key solved per
     // contact island. Filled in by the contact solver.

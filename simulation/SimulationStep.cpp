@@ -60,8 +60,6 @@ void Simulation::Step() {
     ExtendValidUntil();
 }
 
-void Simulation::DetectCollisions() {}
-
 void Simulation::SolveRestingContacts() {}
 
 // A spring that holds a settled body pulls nothing: that body's keys are reused as recorded.

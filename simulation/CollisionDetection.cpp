@@ -1,0 +1,224 @@
+// CollisionDetection: the collision pass of the step: the detect-time delay, the contact of each pair,
+// manual contacts of the pair's order, the impulse and the detected contact records.
+#include <cmath>
+#include <mutex>
+
+#include "simulation/CollisionPair.h"
+#include "simulation/ContactId.h"
+#include "simulation/Impulse.h"
+#include "simulation/Simulation.h"
+
+namespace {
+
+// Fixed, automatic-EES (handed to the resting contacts) and disabled bodies take no impulses.
+constexpr uint32_t kNoImpulse = kBodyFixed | kBodyAutoEES | kBodyDisabled;
+
+// The detected plane turned to the side and the elevation of the pair's nearest earlier manual contact,
+// whose friction and restitution it takes.
+void FollowEarlierManualContact(EEScontact& c, const EEScontact& earlier) {
+    const Vector3& m = earlier.planeNormal;
+    Vector3 n = Vector3::Dot(c.planeNormal, m) > 0 ? c.planeNormal : -c.planeNormal;
+    double azimuth = std::atan2(n.y, n.x);
+    double elevation = std::atan2(m.z, std::sqrt(m.x * m.x + m.y * m.y));
+    c.planeNormal =
+        Vector3::Normalized(Vector3(std::cos(azimuth) * std::cos(elevation),
+                                    std::sin(azimuth) * std::cos(elevation), std::sin(elevation)));
+    c.friction = earlier.friction;
+    c.restitution = earlier.restitution;
+}
+
+// A body of the pass placed at its state of the step, with the world box around its mesh (padded by a
+// rounding margin): two bodies whose boxes are apart cannot overlap, which settles most pairs.
+struct Placement {
+    PlacedSurface surface;
+    Vector3 low, high;
+    bool takesPart = false;
+};
+
+constexpr double kBoxMargin = 1e-9;
+
+bool BoxesApart(const Placement& a, const Placement& b) {
+    return a.high.x < b.low.x || b.high.x < a.low.x || a.high.y < b.low.y || b.high.y < a.low.y ||
+           a.high.z < b.low.z || b.high.z < a.low.z;
+}
+
+// One step's pass over the body pairs. The pass changes velocities only, so the placements of its start
+// hold for every pair.
+class CollisionPass {
+public:
+    explicit CollisionPass(Simulation& simulation) : s(simulation), now(simulation.GetTime()) {
+        while (k0 < s.detectedContacts.Count() && s.detectedContacts[k0].time < now) ++k0;
+    }
+
+    void Run() {
+        if (!Place()) return;
+        for (int i = 0; i < s.bodies.Count(); ++i) {
+            if (!placements[i].takesPart) continue;
+            for (int j = i + 1; j < s.bodies.Count(); ++j) {
+                if (!placements[j].takesPart) continue;
+                try {
+                    Resolve(i, j);
+                } catch (...) {
+                }
+            }
+        }
+    }
+
+private:
+    bool Takes(const Body* body) const {
+        if (!body || (body->flags & kNoImpulse)) return false;
+        return !s.incremental || body->validUntil <= now;
+    }
+
+    // Kept per thread between steps, so a step does not allocate it.
+    static Array<Placement>& Placements() {
+        thread_local Array<Placement> list;
+        return list;
+    }
+
+    bool Place() {
+        int n = s.bodies.Count();
+        if (!placements.SetSize(n, false)) return false;
+        for (int i = 0; i < n; ++i) {
+            Placement& p = placements[i];
+            const Body* body = s.bodies[i].Get();
+            p.takesPart = Takes(body);
+            if (!p.takesPart) continue;
+            p.surface = PlaceAtCurrentState(body);
+            BoundingBox world;
+            if (p.surface.tree) world.Transformed(p.surface.tree->box, p.surface.transform);
+            p.low = world.GetMinCorner() - Vector3(kBoxMargin, kBoxMargin, kBoxMargin);
+            p.high = world.GetMaxCorner() + Vector3(kBoxMargin, kBoxMargin, kBoxMargin);
+        }
+        return true;
+    }
+
+    bool MeshesOverlap(int i, int j) const {
+        const Placement& a = placements[i];
+        const Placement& b = placements[j];
+        return !BoxesApart(a, b) && SurfacesOverlap(a.surface, b.surface);
+    }
+
+    void ForgetFirstTouch(const BodyPair& pair) {
+        if (s.pendingContacts.Count() > 0) RemovePair(s.pendingContacts, pair, 0);
+    }
+
+    // The number of the pair's contacts resolved before this step: the order of the next one.
+    int PairOrder(const BodyPair& pair) const {
+        int n = 0;
+        for (int i = 0; i < k0; ++i)
+            if (IsPair(s.detectedContacts[i], pair)) ++n;
+        return n;
+    }
+
+    // The cheap tests come first: the world boxes with the mesh overlap test, the no-collision list, then
+    // the delay; only a pair whose delay has passed builds its contact. A pair whose meshes do not
+    // overlap forgets its first touch.
+    void Resolve(int i, int j) {
+        Body* a = s.bodies[i].Get();
+        Body* b = s.bodies[j].Get();
+        BodyPair pair{a, b};
+        if (!MeshesOverlap(i, j)) {
+            ForgetFirstTouch(pair);
+            return;
+        }
+        if (s.IsNoCollisionPair(a, b)) return;
+        int order = PairOrder(pair);
+        EEScontact* manual = s.FindManualContact(pair, order, false);
+        double delay = manual ? manual->depthOfPenetration : s.GetDetectTime();
+        double firstTouch = now;
+        if (delay > 0 && !DelayHasPassed(pair, delay, &firstTouch)) return;
+
+        CollisionPair meshes(a, b);
+        EEScontact c(a, b, now, firstTouch, -1);
+        c.depthOfPenetration = delay;
+        c.friction = s.GetDefaultContactFriction();
+        c.restitution = s.GetDefaultContactRestitution();
+        if (!meshes.ComputeContact(a, b, &c.position, &c.planeNormal)) {
+            RemovePair(s.pendingContacts, pair, 0);
+            return;
+        }
+        if (!manual && order > 0)
+            if (const EEScontact* earlier = s.FindManualContact(pair, order, true))
+                FollowEarlierManualContact(c, *earlier);
+
+        // Bodies moving apart or a contact below the EES limit keep their pending record, so the delay
+        // does not start again while they still overlap.
+        c.impulse = ComputeImpulse(*a, b, c.position, c.planeNormal, c.restitution, c.friction,
+                                   &c.stickImpulse, true);
+        if (!(Vector3::LengthSquared(c.impulse) > 0)) return;
+        if (!EvaluateEES(c, s.GetEESlimit(), false, true)) return;
+        if (manual) manual = ApplyManualContact(c, meshes, pair, manual);
+
+        EvaluateEES(c, s.GetEESlimit(), manual != nullptr, false);
+        if (manual) {
+            std::unique_lock lock(s.ContactLock());
+            *manual = c;
+            manual->order = order;
+        }
+        if (c.time <= s.GetMaxTime()) s.InsertDetectedContact(c, k0);
+        RemovePair(s.pendingContacts, pair, 0);
+    }
+
+    // True when the delay since the pair's first overlap has passed; that overlap's time goes to
+    // firstTouch. The first step of an overlap records its time.
+    bool DelayHasPassed(const BodyPair& pair, double delay, double* firstTouch) {
+        int pending = IndexOfPair(s.pendingContacts, pair, 0);
+        if (pending < 0) {
+            s.pendingContacts.Append({pair.bodyA, pair.bodyB, now});
+            return false;
+        }
+        *firstTouch = s.pendingContacts[pending].firstTouch;
+        return now - *firstTouch >= delay;
+    }
+
+    // The manual contact of this order shapes the contact when its point still lies in both bodies'
+    // footprints (recomputed when the host asked for it, or when the contact is re-detected); otherwise
+    // it goes, with the later manual contacts of the pair. Returns the manual contact, or null when it
+    // was dropped.
+    EEScontact* ApplyManualContact(EEScontact& c, const CollisionPair& meshes, const BodyPair& pair,
+                                   EEScontact* m) {
+        std::unique_lock lock(s.ContactLock());
+        if (m->redetect) {
+            meshes.ComputeContact(pair.bodyA, pair.bodyB, &m->position, &m->planeNormal);
+            m->redetect = 0;
+        }
+        if (!meshes.IsInBothFootprints(m->position)) {
+            if (s.GetContactId(c) == s.redetectContactId) {
+                meshes.ComputeContact(pair.bodyA, pair.bodyB, &m->position, nullptr);
+            } else if (m->depthOfPenetration != s.GetDetectTime() &&
+                       IndexOfPair(s.pendingContacts, pair, 0) >= 0) {
+                meshes.ComputeContact(pair.bodyA, pair.bodyB, &m->position, &m->planeNormal);
+            } else {
+                EEScontact dropped = *m;
+                lock.unlock();
+                s.RemoveManualContactsFromOrder(dropped);
+                return nullptr;
+            }
+        }
+        c.position = m->position;
+        c.planeNormal = m->planeNormal;
+        c.restitution = m->restitution;
+        c.friction = m->friction;
+        c.stateA.eesUser = m->stateA.eesUser;
+        c.stateB.eesUser = m->stateB.eesUser;
+        lock.unlock();
+        c.impulse = ComputeImpulse(*pair.bodyA, pair.bodyB, c.position, c.planeNormal, c.restitution,
+                                   c.friction, &c.stickImpulse, false);
+        return m;
+    }
+
+    Simulation& s;
+    Array<Placement>& placements = Placements();
+    double now;
+    int k0 = 0;  // detected contacts of earlier steps: the new ones go in behind them
+};
+
+}  // namespace
+
+void Simulation::DetectCollisions() {
+    try {
+        CollisionPass(*this).Run();
+    } catch (...) {
+    }
+}
