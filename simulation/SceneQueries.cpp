@@ -11,7 +11,6 @@
 #include "geometry/RayTests.h"
 #include "geometry/VectorMath.h"
 #include "simulation/Constraint.h"
-#include "simulation/ContactId.h"
 #include "simulation/Simulation.h"
 #include "views/Theme.h"
 
@@ -69,18 +68,6 @@ double MarkerDistance(const Ray& ray, const Vector3& a1, const Vector3& a2, cons
     double t = -1;
     if (!IntersectRayPlane(ray.origin, ray.direction, point, point + a1, point + a2, false, &t)) return -1;
     return Vector3::Distance(ray.At(t), point);
-}
-
-int64_t IdOfContact(const EEScontact& contact, double step) {
-    if (!contact.bodyA || !contact.bodyB) return kNoContactId;
-    return MakeContactId(contact.bodyA->id, contact.bodyB->id, contact.timeDetect, step);
-}
-
-// Keys between two samples of the motion at least `interval` apart; at least 1.
-int KeyStride(double interval, double step) {
-    if (!(step > 0)) return 1;
-    double keys = std::trunc(interval / step);
-    return keys >= 1 ? int(keys) : 1;
 }
 
 }  // namespace
@@ -187,7 +174,7 @@ int Simulation::NearestCollisionKey(const Vector3& origin, const Vector3& direct
         std::shared_lock lock(contactLock);
         if (!ignoreSelected && selectedContactId >= 0) {
             for (const EEScontact& c : detectedContacts) {
-                if (IdOfContact(c, integrationStep) != selectedContactId) continue;
+                if (GetContactId(c) != selectedContactId) continue;
                 double d = MarkerDistance(ray, axis1, axis2, c.position);
                 if (d >= 0 && d < size / 2) {
                     if (contact) *contact = c;
@@ -233,6 +220,13 @@ bool Simulation::FallbackHitKey(int* key) const {
 int Simulation::LastPickKey() const {
     if (GetTime() >= maxTime) return numKeys;
     return KeyFromTime(GetTime()) - 1;
+}
+
+// max(1, trunc(interval / step)); 1 for a step that is not positive, which would divide by zero.
+int Simulation::KeyStride(double interval) const {
+    if (!(integrationStep > 0)) return 1;
+    double keys = std::trunc(interval / integrationStep);
+    return keys >= 1 ? int(keys) : 1;
 }
 
 int Simulation::HitBody(const Vector3& origin, const Vector3& direction, const Body* body) const {
@@ -285,7 +279,7 @@ int Simulation::NearestKey(const Vector3& origin, const Vector3& direction, cons
             if (kind) *kind = body->selected ? 3 : 2;
             return hitKey;
         }
-        int stride = KeyStride(kBodyScanInterval, integrationStep);
+        int stride = KeyStride(kBodyScanInterval);
         bool found = false;
         int result = none;
         for (int64_t k = numKeysKinematics; k < last; k += stride) {

@@ -271,6 +271,8 @@ private:
     int PickKey() const;
     bool FallbackHitKey(int* key) const;
     int LastPickKey() const;
+    // Keys between two samples of the motion at least `interval` seconds apart; at least 1.
+    int KeyStride(double interval) const;
 
     // A body that is neither fixed nor disabled and whose keys end at or before the current time.
     bool IsReevaluated(const Body& body) const;
@@ -336,5 +338,5 @@ double DisplayTime();
 // Where the ray meets the contact's marker, in the plane through its point spanned by the two axes: 0
 // within a third of the theme's contact size from the point, 1 within half of it, else -1 (also without
 // a contact or when the ray misses the plane).
-int HitContactMarker(const Vector3& origin, const Vector3& direction, const Vector3& axis1, const Vector3& axis2,
-                     const EEScontact* contact);
+int HitContactMarker(const Vector3& origin, const Vector3& direction, const Vector3& axis1,
+                     const Vector3& axis2, const EEScontact* contact);

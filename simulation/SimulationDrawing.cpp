@@ -47,18 +47,14 @@ void DrawSnapshot(RefAPI* renderer, Body& body, double t, bool solid) {
     renderer->FlushDrawList();
 }
 
-int KeyStride(double interval, double step) {
-    if (!(step > 0)) return 1;
-    double keys = std::trunc(interval / step);
-    return keys >= 1 ? int(keys) : 1;
-}
-
-// The times and keys of one snapshot pass.
+// The times of one snapshot pass.
 struct SnapshotRange {
     double start, end, reference, step;
-    // Snapshots that fit between the simulation's minimum and maximum time: no run draws more, so a
-    // far-off reference cannot make one endless.
+    // Time spacing: the snapshots that fit between the simulation's minimum and maximum time; no run
+    // draws more, so a far-off reference cannot make one endless.
     double maxPerRun;
+    // Distance spacing: the keys between two compared positions.
+    int64_t stride;
     bool solid;
 };
 
@@ -80,10 +76,9 @@ void DrawTimeSpacedSnapshots(RefAPI* renderer, Body& body, const SnapshotRange& 
 void DrawDistanceSpacedSnapshots(RefAPI* renderer, Body& body, const SnapshotRange& r, double spacing) {
     int64_t k0 = TimeToKey(r.start, r.step), k1 = TimeToKey(r.end, r.step),
             kr = TimeToKey(r.reference, r.step);
-    int64_t stride = KeyStride(kSnapshotScanInterval, r.step);
     for (int64_t sign : {-1, 1}) {
         Vector3 last = body.GetState(double(kr) * r.step).position;
-        for (int64_t k = kr; sign < 0 ? k >= k0 : k <= k1; k += sign * stride) {
+        for (int64_t k = kr; sign < 0 ? k >= k0 : k <= k1; k += sign * r.stride) {
             double t = double(k) * r.step;
             Vector3 p = body.GetState(t).position;
             if (k != kr && !(Vector3::Distance(last, p) >= spacing)) continue;
@@ -260,6 +255,7 @@ void Simulation::DrawSnapshots(RefAPI* renderer, double from, double to, double 
         bool byTime = g_theme.GetIPCriteria() == kSpacingByTime;
         double spacing = byTime ? g_theme.GetIPtime() : g_theme.GetIPdistance();
         r.maxPerRun = byTime ? std::ceil((maxTime - minTime) / spacing) + 2 : 0;
+        r.stride = KeyStride(kSnapshotScanInterval);
         for (const RefPtr<Body>& body : bodies) {
             if (!body || !IsDrawable(*body)) continue;
             if (byTime)
@@ -346,10 +342,8 @@ void Simulation::DrawImpulseArrows(RefAPI* renderer) const {
             if (!glyphs.Reserve(detectedContacts.Count())) return;
             for (const EEScontact& c : detectedContacts) {
                 if (c.stickImpulse == Vector3()) continue;
-                int64_t id = kNoContactId;
-                if (c.bodyA && c.bodyB)
-                    id = MakeContactId(c.bodyA->id, c.bodyB->id, c.timeDetect, integrationStep);
-                glyphs.Append({c.position, c.planeNormal, c.impulse, c.stickImpulse, c.friction, c.time, id});
+                glyphs.Append({c.position, c.planeNormal, c.impulse, c.stickImpulse, c.friction, c.time,
+                               GetContactId(c)});
             }
         }
         ContactPainter painter(renderer, *impactArrow, integrationStep, hitKey, selectedKey,

@@ -476,6 +476,47 @@ TEST(SimulationDrawKinematicPoints, LabelsAndBoxesThePointsAndBoxesTheSelectedBo
     EXPECT_TRUE(hidden.calls.empty()) << "labels hidden";
 }
 
+// A probe that reaches time 0 at 10 m/s after a constant stretch (point 1, by duration) and braking
+// (point 2, by distance, with its brake lag); its keys are valid up to 1 s.
+DrawProbe* AddKinematicProbe(DrawScene& scene) {
+    DrawProbe* body = scene.Add(0);
+    body->SetInitialLinearVelocity({10, 0, 0});
+    if (body->InitKinSequence() != 1) throw std::runtime_error("InitKinSequence");
+    body->validUntil = 1;
+    return body;
+}
+
+TEST(SimulationDrawBodiesAtKinematicPoints, AddsTheEndOfTheBrakeLagAfterAPointThatHasOne) {
+    DrawScene scene;
+    scene.sim.SetMaxTime(2);
+    DrawProbe* body = AddKinematicProbe(scene);
+    double t1 = body->GetKinPointTime(1), t2 = body->GetKinPointTime(2);
+    ASSERT_LT(t1, t2);
+    ASSERT_LT(t2, 0);
+    ASSERT_DOUBLE_EQ(body->GetKinPointValue(2), 0.2);
+    ASSERT_LE(scene.sim.GetMinTime(), t1);
+    RecordingRenderer r;
+    scene.sim.DrawBodiesAtKinematicPoints(&r);
+    std::vector<DrawEvent> expected = {
+        {"Draw0", 1, 0}, {"Draw0", 1, t1}, {"Draw0", 1, t2}, {"Draw0", 1, t2 + 0.2}, {"Draw0", 1, 1.995}};
+    EXPECT_EQ(scene.log, expected);
+}
+
+TEST(SimulationDrawKinematicPoints, LabelsEachPointByItsTypeAndDrawsThePathOfTheBrakeLag) {
+    DrawScene scene;
+    DrawProbe* body = AddKinematicProbe(scene);
+    double t1 = body->GetKinPointTime(1), t2 = body->GetKinPointTime(2);
+    scene.sim.SetHitKey(-100000);
+    ProbeRenderer r;
+    scene.sim.DrawKinematicPoints(&r, false);
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"DrawText3D 0", "DrawText3D t", "DrawText3D s"}));
+    // Before an evaluation the last displayed key is key(0) - 1 - 1 = -2, and the selected key, standing
+    // in for the hit key, is limited to it.
+    std::vector<DrawEvent> expected = {
+        {"Box", 1, 0}, {"Box", 1, t1}, {"Box", 1, t2}, {"Path", 1, t2 + 0.2}, {"CentreLine", 1, -2 * 0.005}};
+    EXPECT_EQ(scene.log, expected);
+}
+
 // Detected contacts of two bodies, placed and timed by hand.
 struct ContactDrawScene {
     Simulation sim;

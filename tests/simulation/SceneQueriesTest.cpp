@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <vector>
 
 #include "geometry/RayTests.h"
@@ -382,3 +383,53 @@ TEST(GetExtents, OnlySelectedAndAnEmptyScene) {
 }
 
 }  // namespace
+
+// A 4 x 2 x 1 box that reaches the origin at 10 m/s at time 0 after a constant stretch and braking.
+struct KinematicBox {
+    Simulation sim;
+    Body* body;
+    KinematicBox() {
+        body = AddBox(sim, {4, 2, 1}, {0, 0, 0});
+        body->SetInitialLinearVelocity({10, 0, 0});
+        if (body->InitKinSequence() != 1) throw std::runtime_error("InitKinSequence");
+    }
+    double SegmentStart(int i) const { return body->GetKinPointTime(i + 1); }
+    int SegmentKey(int i) const { return sim.KeyFromTime(SegmentStart(i)); }
+    // Where the box's local point lies at the time.
+    Vector3 At(double t, const Vector3& local) const {
+        return Matrix4::TransformPoint(local, body->GetTransform(t));
+    }
+};
+
+TEST(HitBody, AtTheStartKeyOfAKinematicSegmentGivesTwoPlusTwiceItsIndex) {
+    KinematicBox scene;
+    Simulation& sim = scene.sim;
+    ASSERT_LT(sim.GetMinTime(), scene.SegmentStart(1));
+    ASSERT_LT(scene.SegmentStart(1), 0);
+    for (int s : {0, 1}) {
+        int k = scene.SegmentKey(s);
+        sim.SetSelectedKey(k);
+        double t = k * sim.GetIntegrationStep();
+        Vector3 middle = scene.At(t, {0.2, 0, 0}), end = scene.At(t, {1.7, 0, 0});
+        EXPECT_EQ(sim.HitBody(middle + Vector3(0, 0, 10), kDown, scene.body), 2 + 2 * s) << "segment " << s;
+        EXPECT_EQ(sim.HitBody(end + Vector3(0, 0, 10), kDown, scene.body), 3 + 2 * s) << "segment " << s;
+    }
+    int between = (scene.SegmentKey(0) + scene.SegmentKey(1)) / 2;
+    sim.SetSelectedKey(between);
+    Vector3 middle = scene.At(between * sim.GetIntegrationStep(), {0, 0, 0});
+    EXPECT_EQ(sim.HitBody(middle + Vector3(0, 0, 10), kDown, scene.body), 0) << "a key of no segment start";
+}
+
+TEST(NearestKey, PrefersTheLatestKinematicPointTheRayHits) {
+    KinematicBox scene;
+    Simulation& sim = scene.sim;
+    double t1 = scene.SegmentStart(1);
+    int kind = -1;
+    Vector3 atSecond = scene.At(t1, {0, 0, 0});
+    EXPECT_EQ(sim.NearestKey(atSecond + Vector3(0, 0, 10), kDown, scene.body, &kind, 0), sim.KeyFromTime(t1));
+    EXPECT_EQ(kind, 1);
+    Vector3 atFirst = scene.At(scene.SegmentStart(0), {0, 0, 0});
+    EXPECT_EQ(sim.NearestKey(atFirst + Vector3(0, 0, 10), kDown, scene.body, &kind, 0),
+              sim.KeyFromTime(scene.SegmentStart(0)));
+    EXPECT_EQ(kind, 1);
+}
