@@ -38,6 +38,31 @@ std::optional<double> StandingHeight(const Simulation& simulation, const Body& b
     return start - hit.distance;
 }
 
+// The lag phase is not part of a segment's distance, but its length follows from the start speed, which
+// the distance itself sets: taken from the speeds before the change, the placed start would miss the
+// point by up to metres. So the distance is refined on the rebuilt sequence until segment i with its lag
+// phase covers the path; the best fit is kept, since from a very slow start the refinement can swing.
+constexpr int kMaxDistanceFits = 50;
+constexpr double kPathTolerance = 1e-10;
+
+void FitDistanceToPath(Array<KinematicSegment>& segments, int i, double endSpeed, double path) {
+    KinematicSegment& segment = segments[i];
+    segment.distance = std::max(0.0, path - segment.LagDistance());
+    double best = segment.distance;
+    double bestMiss = HUGE_VAL;
+    for (int fit = 0; fit < kMaxDistanceFits; ++fit) {
+        KinematicSegment::Build(segments, endSpeed);
+        double miss = std::abs(segment.endDistance - segment.startDistance - path);
+        if (miss < bestMiss) {
+            bestMiss = miss;
+            best = segment.distance;
+        }
+        if (miss <= kPathTolerance * std::max(1.0, path)) break;
+        segment.distance = std::max(0.0, path - segment.LagDistance());
+    }
+    segment.distance = best;
+}
+
 }  // namespace
 
 Vector3 Body::KinematicDirection() const {
@@ -184,8 +209,7 @@ void Body::SetKinPosition(int i, const Vector3& p, bool heightOnly) {
             if (segment.lengthKind == kKinLengthByDistance) {
                 double endHeight = i + 1 < segments.Count() ? segments[i + 1].height : keys[0].position.z;
                 double rise = segment.height - endHeight;
-                double path = std::sqrt(length * length + rise * rise);
-                segment.distance = std::max(0.0, path - segment.LagDistance());
+                FitDistanceToPath(segments, i, initialSpeed, std::sqrt(length * length + rise * rise));
             }
         }
         EvalKinematics(true);
