@@ -1,6 +1,7 @@
 /* crash_demo: a sample host of nadrix. Car B runs into the right side of car A; the program builds the
  * scene through the C interface alone, evaluates it in its own thread and prints what a reconstruction
- * expert reads of it: each car's speed before and after the impact. */
+ * expert reads of it: each car's speed before and after the impact, and each contact's time, impulse,
+ * velocity changes and energy equivalent speeds (EES). */
 #define _POSIX_C_SOURCE 200809L
 
 #include <limits.h>
@@ -49,6 +50,7 @@ static int AddCar(const Car* car, const wchar_t* model) {
     if (id < 0 || !body_SetSurface(id, model)) return -1;
     body_SetSize(id, car->length, car->width, car->height);
     body_SetMass(id, car->mass);
+    body_SetAutoEES(id, 0, 0); /* impacts are resolved by impulses with EES, not as resting contacts */
     body_SetInitialPosition(id, car->x, car->y, 0);
     body_SetInitialRotation(id, 0, 0, car->heading / DEG, 0);
     body_SetInitialLinearVelocity(id, car->speed / KMH * cos(car->heading / DEG),
@@ -80,6 +82,31 @@ static void PrintCars(const int* ids) {
     }
 }
 
+static const char* CarName(const int* ids, int id) {
+    for (int k = 0; k < kCarCount; ++k)
+        if (ids[k] == id) return kCars[k].name;
+    return "?";
+}
+
+/* One line per car of each contact: the change of its velocity and its EES at that contact. */
+static void PrintContacts(const int* ids) {
+    printf("%-8s %7s %12s %4s %13s %9s\n", "contact", "time", "impulse", "car", "delta-v", "EES");
+    printf("%-8s %7s %12s %4s %13s %9s\n", "", "s", "N s", "", "km/h", "km/h");
+    for (int k = 0; k < collision_GetEEScontactCount(); ++k) {
+        int64_t id = collision_GetEEScontactID(k);
+        int a = -1, b = -1;
+        double t = 0, impulse = 0, changeA = 0, changeB = 0, eesA = 0, eesB = 0;
+        collision_GetBodyIDs(id, &a, &b);
+        collision_GetTime(id, &t);
+        collision_GetImpulse(id, &impulse);
+        collision_GetLinearVelocities(id, NULL, NULL, NULL, NULL, &changeA, &changeB);
+        collision_GetEES(id, &eesA, &eesB, NULL, NULL, NULL, NULL);
+        printf("%-8d %7.3f %12.0f %4s %13.1f %9.1f\n", k + 1, t, impulse, CarName(ids, a), changeA * KMH,
+               eesA * KMH);
+        printf("%-8s %7s %12s %4s %13.1f %9.1f\n", "", "", "", CarName(ids, b), changeB * KMH, eesB * KMH);
+    }
+}
+
 int main(void) {
     setlocale(LC_ALL, "");
     wchar_t model[PATH_MAX];
@@ -92,6 +119,7 @@ int main(void) {
         ids[k] = AddCar(&kCars[k], model);
         if (ids[k] < 0) {
             fprintf(stderr, "crash_demo: cannot read the model %ls\n", model);
+            sim_Delete();
             return 1;
         }
     }
@@ -99,10 +127,12 @@ int main(void) {
 
     printf("Car B (%.0f kg, %.0f km/h north) runs into the right side of car A (%.0f kg, %.0f km/h east).\n",
            kCars[1].mass, kCars[1].speed, kCars[0].mass, kCars[0].speed);
-    printf(
-        "Speeds and headings in the ground plane, headings from east towards north; after = at %.1f s.\n\n",
-        kEndTime);
+    printf("The scene has no road, so the cars move freely after the impact; 'after' is at %.1f s.\n",
+           kEndTime);
+    printf("Speeds and headings in the ground plane, headings from east towards north.\n\n");
     PrintCars(ids);
+    printf("\n");
+    PrintContacts(ids);
     sim_Delete();
     return 0;
 }

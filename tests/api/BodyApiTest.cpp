@@ -598,21 +598,27 @@ TEST_F(BoxBodies, OutlinesAreTakenAtTheTimeAsked) {
     EXPECT_EQ(body_TestOverlap2D(1, kOther, 0.5), 1) << "1 m away";
 }
 
+// Whether the evaluation gets past the status within the time: a running worker does within two seconds,
+// however busy the machine.
+bool Advances(double status, int milliseconds = 2000) {
+    for (int k = 0; k < milliseconds / 5 && sim_EvalStatus() <= status; ++k)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return sim_EvalStatus() > status;
+}
+
 TEST_F(BodyApi, EditingABodyStopsARunningEvaluationAndReadingDoesNot) {
     for (int k = 0; k < 100; ++k) sim_AddBody(-1);
     sim_SetMaxTime(300);
     sim_EvalAsynchronous(nullptr, nullptr, 0, -1, 0, -1, -1);
     double mass = 0;
     body_GetMass(1, &mass);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    double running = sim_EvalStatus();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_GT(sim_EvalStatus(), running) << "a read leaves the worker running";
+    body_IsSelected(1);
+    body_Select(1);
+    EXPECT_TRUE(Advances(sim_EvalStatus())) << "reads and the selection leave the worker running";
     body_SetMass(1, 900);
     double stopped = sim_EvalStatus();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(sim_EvalStatus(), stopped) << "the edit stopped the worker";
     EXPECT_LT(stopped, 1.0);
+    EXPECT_FALSE(Advances(stopped, 50)) << "the edit stopped the worker and waited for it";
 }
 
 }  // namespace
