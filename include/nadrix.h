@@ -355,4 +355,85 @@ NX_API int NX_CALL body_GetAutoEES(int id, int* on);
 NX_API void NX_CALL body_SetToPlane(int id, int on);
 NX_API int NX_CALL body_GetToPlane(int id, int* on);
 
+
+/* ---- kinematicseq_: the pre-impact kinematic sequence of any body, by id ---------------------------
+ * Before its first impact a body follows a sequence of segments in time order that ends at time 0 in its
+ * initial state; segment indices count from 0. Each segment is a stretch of constant speed, speeding up
+ * or braking (with a brake lag in which the acceleration builds up and counts half), given by duration
+ * or distance, with a curve radius, a start height and an orientation at its start. Without a simulation
+ * or for an id that no body has, setters do nothing and getters return 0 and write nothing; a segment
+ * index outside the sequence makes a setter do nothing and a segment getter return 0. Getters return 1
+ * on success and skip null out-pointers. Only kinematicseq_Init, kinematicseq_SetPosition and
+ * kinematicseq_SetZ rebuild the sequence; after the other changes call sim_EvalKinematics. Every change
+ * stops a running evaluation. Times s (negative before the impact), lengths m, speeds m/s,
+ * accelerations m/s^2, angles radians. */
+
+/* Number of segments (0 for a new body). */
+NX_API int NX_CALL kinematicseq_GetCount(int id, int* count);
+/* Replaces the sequence by the default one: 0.8 s at constant speed, then braking over 10 m at gravity x
+ * the body's adhesion with a brake lag of 0.2 s; rebuilt. Returns 1, or -1 on failure or without body. */
+NX_API int NX_CALL kinematicseq_Init(int id);
+/* Empties the sequence. */
+NX_API void NX_CALL kinematicseq_Reset(int id);
+/* The first segment whose start time falls on the key, -1 for none. Returns 1 whenever the body exists. */
+NX_API int NX_CALL kinematicseq_GetIdFromKey(int id, int key, int* index);
+/* The last segment that starts at or before time t (s), -1 for none. Returns 1 whenever the body exists. */
+NX_API int NX_CALL kinematicseq_GetIdFromTime(int id, double t, int* index);
+/* Splits the segment that holds time t (s) into two (the later part with no brake lag), or adds a
+ * constant-speed stretch before the sequence when t lies before it. Returns the new index, or -1. */
+NX_API int NX_CALL kinematicseq_Add(int id, double t);
+/* Inserts a constant-speed segment of no length and no brake lag at 0 <= index <= count. Returns the
+ * index, or -1. */
+NX_API int NX_CALL kinematicseq_Insert(int id, int index);
+/* Removes the segment. Returns 1, or 0 when there is no such segment. */
+NX_API int NX_CALL kinematicseq_Remove(int id, int index);
+/* Start time of the segment, s (as of the last rebuild). */
+NX_API int NX_CALL kinematicseq_GetTime(int id, int index, double* t);
+/* Length by duration (byTime != 0, s) or by distance (m, without the brake lag); both values are stored
+ * unclamped. The getter gives byTime 1 or 0. */
+NX_API void NX_CALL kinematicseq_SetLength(int id, int index, int byTime, double duration, double distance);
+NX_API int NX_CALL kinematicseq_GetLength(int id, int index, int* byTime, double* duration, double* distance);
+/* Brake lag, s, stored unclamped; 0.2 for the default segments, 0 for an inserted one. */
+NX_API void NX_CALL kinematicseq_SetBrakeLag(int id, int index, double lag);
+NX_API int NX_CALL kinematicseq_GetBrakeLag(int id, int index, double* lag);
+/* Acceleration c, m/s^2: c > 0 makes a speeding-up segment, c = 0 a constant-speed one, c < 0 braking. */
+NX_API void NX_CALL kinematicseq_SetAcceleration(int id, int index, double c);
+/* The acceleration of the segment, or with a negative index of the segment that holds time t (s). */
+NX_API int NX_CALL kinematicseq_GetAcceleration(int id, int index, double t, double* c);
+/* Lowest start speed of a speeding-up segment and highest start speed of a braking one, m/s, unclamped
+ * (0 and 55.5556 = 200 km/h by default). */
+NX_API void NX_CALL kinematicseq_SetMinMaxVelocity(int id, int index, double minimum, double maximum);
+/* The speed bounds of the segment, or with a negative index of the segment that holds time t (s). */
+NX_API int NX_CALL kinematicseq_GetMinMaxVelocity(int id, int index, double t, double* minimum,
+                                                  double* maximum);
+/* Signed curve radius of the path over the segment, m, unclamped: 0 straight, positive with the centre
+ * to the left of the direction of travel. */
+NX_API void NX_CALL kinematicseq_SetRadius(int id, int index, double radius);
+NX_API int NX_CALL kinematicseq_GetRadius(int id, int index, double* radius);
+/* Moves the start of the segment to the plan position (x, y), m, its end staying: the radius becomes that
+ * of the arc from the end back to the point, the start height that at which the body stands on the
+ * enabled fixed bodies (or the ground plane) there, and a segment given by distance gets the path length;
+ * rebuilt. */
+NX_API void NX_CALL kinematicseq_SetPosition(int id, int index, double x, double y);
+/* Plan position of the body at the start of the segment, m; (0, 0) for an index outside the sequence,
+ * still returning 1. */
+NX_API int NX_CALL kinematicseq_GetPosition(int id, int index, double* x, double* y);
+/* Height of the body's reference point at the start of the segment, m; rebuilt. */
+NX_API void NX_CALL kinematicseq_SetZ(int id, int index, double z);
+/* Height of the body at the start of the segment, m; 0 for an index outside the sequence, still
+ * returning 1. */
+NX_API int NX_CALL kinematicseq_GetZ(int id, int index, double* z);
+/* Orientation at the start of the segment as rotations a, b, c about the fixed x, y and z axes in that
+ * order: relative to the heading of travel (absolute = 0, the identity by default) or the body's world
+ * orientation there (absolute != 0, read on the sequence as last rebuilt). With snap != 0 each angle is
+ * first rounded to the nearest multiple of the theme's snap angle. Stored with each angle in [-pi, pi]. */
+NX_API void NX_CALL kinematicseq_SetRotation(int id, int index, int absolute, double a, double b, double c,
+                                             int snap);
+NX_API int NX_CALL kinematicseq_GetRotation(int id, int index, int absolute, double* a, double* b, double* c);
+/* The same orientation as a quaternion (x, y, z, w), w last; a relative one is stored as given. */
+NX_API void NX_CALL kinematicseq_SetRotationQ(int id, int index, int absolute, double x, double y, double z,
+                                              double w);
+NX_API int NX_CALL kinematicseq_GetRotationQ(int id, int index, int absolute, double* x, double* y, double* z,
+                                             double* w);
+
 #endif
