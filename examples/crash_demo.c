@@ -58,6 +58,12 @@ static int AddCar(const Car* car, const wchar_t* model) {
     return id;
 }
 
+/* Car A braked before the impact: the default sequence, 0.8 s at constant speed, then braking over 10 m
+ * at gravity x adhesion after a 0.2 s brake lag, laid backwards from its state at the impact. */
+static void AddPreImpactBraking(int id) {
+    kinematicseq_Init(id);
+}
+
 /* Speed (km/h) and heading (degrees) in the ground plane, and yaw rate (degrees/s), at time t. */
 typedef struct {
     double speed, heading, yawRate;
@@ -79,6 +85,20 @@ static void PrintCars(const int* ids) {
         Motion before = MotionAt(ids[k], 0), after = MotionAt(ids[k], kEndTime);
         printf("%-4s %7.0f %13.1f %15.1f %12.1f %14.1f %15.1f\n", kCars[k].name, kCars[k].mass, before.speed,
                before.heading, after.speed, after.heading, after.yawRate);
+    }
+}
+
+/* Where each car's pre-impact sequence starts, and how fast it was going there and during it. */
+static void PrintPreImpact(const int* ids) {
+    printf("%-4s %10s %14s %14s %16s\n", "car", "seq. start", "speed there", "distance to", "speed 0.5 s");
+    printf("%-4s %10s %14s %14s %16s\n", "", "s", "km/h", "impact, m", "before, km/h");
+    for (int k = 0; k < kCarCount; ++k) {
+        int count = 0;
+        double start = 0, distance = 0;
+        if (kinematicseq_GetCount(ids[k], &count) && count > 0) kinematicseq_GetTime(ids[k], 0, &start);
+        distance = body_GetDistance(ids[k], 0) - body_GetDistance(ids[k], start);
+        printf("%-4s %10.2f %14.1f %14.1f %16.1f\n", kCars[k].name, start, MotionAt(ids[k], start).speed,
+               distance, MotionAt(ids[k], -0.5).speed);
     }
 }
 
@@ -123,6 +143,7 @@ int main(void) {
             return 1;
         }
     }
+    AddPreImpactBraking(ids[0]);
     sim_EvalSynchronous(NULL, NULL, 0, -1, 0, -1, -1);
 
     printf("Car B (%.0f kg, %.0f km/h north) runs into the right side of car A (%.0f kg, %.0f km/h east).\n",
@@ -130,6 +151,9 @@ int main(void) {
     printf("The scene has no road, so the cars move freely after the impact; 'after' is at %.1f s.\n",
            kEndTime);
     printf("Speeds and headings in the ground plane, headings from east towards north.\n\n");
+    printf("Car A braked before the impact; car B kept its speed.\n\n");
+    PrintPreImpact(ids);
+    printf("\n");
     PrintCars(ids);
     printf("\n");
     PrintContacts(ids);
