@@ -8,13 +8,11 @@
 
 namespace {
 
-// Each thread that updates surfaces for a view keeps the projected vertices in its own scratch, reserved
-// once, so steady frames allocate nothing and the host's drawing never shares it with another thread.
-// The scratch is reserved with the first surface alive and freed with the last; a destroyed array is
-// left empty, so a surface released while the program exits still finds nothing to free.
-constexpr int kScratchReserve = 100;
+// Each thread that updates surfaces for a view keeps the projected vertices in its own scratch, grown to
+// the largest surface it has seen, so steady frames allocate nothing and the host's drawing never shares
+// it with another thread. Only Update touches it: surfaces that a host's globals release while the
+// program exits, after the thread's own objects are gone, must not reach it.
 thread_local Array<Vector4> projectionScratch;
-std::atomic<unsigned> surfaceUseCount{0};
 
 struct CornerRecord {
     int32_t vertex = 0;
@@ -76,13 +74,9 @@ bool IsFaceCulled(const Vector4& p0, const Vector4& p1, const Vector4& p2) {
     return turn < 0;
 }
 
-Surface::Surface() {
-    if (surfaceUseCount.fetch_add(1) == 0) projectionScratch.Reserve(kScratchReserve);
-}
+Surface::Surface() = default;
 
-Surface::~Surface() {
-    if (surfaceUseCount.fetch_sub(1) == 1) projectionScratch.SetSize(0, true);
-}
+Surface::~Surface() = default;
 
 void Surface::Update(unsigned flags, const Matrix4* view) {
     if (flags & kUpdateFaceNormals) ComputeFaceNormals();

@@ -217,4 +217,223 @@ NX_API void NX_CALL collision_RemoveManualContact(int64_t id);
  * -1 for an unknown body id, a negative order, or without simulation. */
 NX_API int64_t NX_CALL collision_CreateManualEEScontact(int idA, int idB, double t, int order);
 
+/* ---- body_: any body of the current simulation, by id ---------------------------------------------
+ * Every body kind answers (plain body, car, barrier, multibody part). Without a simulation or for an id
+ * that no body has, setters do nothing, getters with out-pointers return 0 and write nothing, getters of
+ * a double return 0.0 and Is functions 0. Getters return 1 on success and skip null out-pointers. Times t
+ * are seconds (negative in the pre-impact phase); a state at t is interpolated between the recorded keys.
+ * Changing what the evaluation reads stops a running evaluation (selection, colour, top-view image and
+ * video overlay leave it running); nothing starts one. Angles in radians. */
+
+/* Loads the body's mesh from a model file (".tqn", ".ase", ".zrm", ".3ds"). Returns 1 when the body then
+ * holds a surface, else 0 (the body keeps a unit box for picking). */
+NX_API int NX_CALL body_SetSurface(int id, const wchar_t* file);
+/* Image drawn in the top view instead of the mesh; null clears it. */
+NX_API void NX_CALL body_SetShape2D(int id, const wchar_t* imageFile);
+/* Scales the mesh to this size of its box, m, and gives the body the inertia of a box of that size. */
+NX_API void NX_CALL body_SetSize(int id, double x, double y, double z);
+/* Size of the mesh's box, m. */
+NX_API int NX_CALL body_GetSize(int id, double* x, double* y, double* z);
+/* Mass in kg (no clamp); the inertia becomes that of a box of the mesh size. */
+NX_API void NX_CALL body_SetMass(int id, double mass);
+NX_API int NX_CALL body_GetMass(int id, double* mass);
+/* Mass in kg including what the body carries (a car's cargo). */
+NX_API int NX_CALL body_GetMassTotal(int id, double* mass);
+/* Diagonal inertia in the body frame, kg m^2; the mass is kept. */
+NX_API void NX_CALL body_SetInertia(int id, double ixx, double iyy, double izz);
+NX_API int NX_CALL body_GetInertia(int id, double* ixx, double* iyy, double* izz);
+/* Diagonal inertia including what the body carries, kg m^2. */
+NX_API int NX_CALL body_GetInertiaTotal(int id, double* ixx, double* iyy, double* izz);
+
+/* Position of the centre of mass at time 0 (the initial state), m. */
+NX_API void NX_CALL body_SetInitialPosition(int id, double x, double y, double z);
+NX_API int NX_CALL body_GetInitialPosition(int id, double* x, double* y, double* z);
+/* Position of the centre of mass at time t, m. */
+NX_API int NX_CALL body_GetPosition(int id, double t, double* x, double* y, double* z);
+/* Initial orientation as rotations a, b, c about the fixed x, y and z axes in that order; with snap != 0
+ * each angle is first rounded to the nearest multiple of the theme's snap angle (halves round up). */
+NX_API void NX_CALL body_SetInitialRotation(int id, double a, double b, double c, int snap);
+NX_API int NX_CALL body_GetInitialRotation(int id, double* a, double* b, double* c);
+/* Orientation at time t as the same three angles. */
+NX_API int NX_CALL body_GetRotation(int id, double t, double* a, double* b, double* c);
+/* Initial linear velocity in world axes, m/s; a zero vector sets the speed to 0 and keeps the direction. */
+NX_API void NX_CALL body_SetInitialLinearVelocity(int id, double vx, double vy, double vz);
+NX_API int NX_CALL body_GetInitialLinearVelocity(int id, double* vx, double* vy, double* vz);
+/* Linear velocity at time t in world axes, m/s. */
+NX_API int NX_CALL body_GetLinearVelocity(int id, double t, double* vx, double* vy, double* vz);
+/* Direction of the initial velocity in world axes (normalised; a zero vector gives +x); the speed is kept. */
+NX_API void NX_CALL body_SetInitialLinearVelocityDir(int id, double dx, double dy, double dz);
+/* Unit direction of the initial velocity in world axes. */
+NX_API int NX_CALL body_GetInitialLinearVelocityDir(int id, double* dx, double* dy, double* dz);
+/* Initial speed in m/s, stored as given; the direction is kept. */
+NX_API void NX_CALL body_SetInitialLinearVelocitySize(int id, double speed);
+NX_API int NX_CALL body_GetInitialLinearVelocitySize(int id, double* speed);
+/* Speed at time t, m/s; 0.0 without such a body. */
+NX_API double NX_CALL body_GetLinearVelocitySize(int id, double t);
+/* Direction of the initial velocity as heading (from +x towards +y) and pitch (above the ground plane). */
+NX_API void NX_CALL body_SetInitialLinearVelocityAngle(int id, double heading, double pitch);
+NX_API int NX_CALL body_GetInitialLinearVelocityAngle(int id, double* heading, double* pitch);
+/* Heading and pitch of the velocity at time t (a standing body reads heading 0, pitch 0). */
+NX_API int NX_CALL body_GetLinearVelocityAngle(int id, double t, double* heading, double* pitch);
+/* Initial angular velocity in the body frame of the initial orientation, rad/s. */
+NX_API void NX_CALL body_SetInitialAngularVelocity(int id, double wx, double wy, double wz);
+NX_API int NX_CALL body_GetInitialAngularVelocity(int id, double* wx, double* wy, double* wz);
+/* Angular velocity at time t in the body frame of t, rad/s. */
+NX_API int NX_CALL body_GetAngularVelocity(int id, double t, double* wx, double* wy, double* wz);
+
+/* Lays the body's initial state onto the fixed bodies below it (or the ground plane) when its to-plane
+ * setting is on (body_SetToPlane). */
+NX_API void NX_CALL body_ToPlane(int id);
+/* Lets the body update what depends on the other body (null when no body has otherId); the two flags are
+ * the kind's own (a car: propagate, place). Nothing for a plain body. */
+NX_API void NX_CALL body_UpdateDependencies(int id, int otherId, int propagate, int place);
+/* Selection state, shown by the views. */
+NX_API void NX_CALL body_Select(int id);
+NX_API void NX_CALL body_Deselect(int id);
+NX_API int NX_CALL body_IsSelected(int id);
+/* Colour of the mesh, RGBA in [0, 1], stored as given. */
+NX_API void NX_CALL body_SetColor(int id, double r, double g, double b, double a);
+NX_API int NX_CALL body_GetColor(int id, double* r, double* g, double* b, double* a);
+/* Half the diagonal of the mesh's box, m; 0 without a mesh. */
+NX_API int NX_CALL body_GetRadius(int id, double* radius);
+/* A disabled body takes no part in the evaluation. Both calls rebuild every kinematic sequence and the
+ * minimum time, also for an unknown id. */
+NX_API void NX_CALL body_Enable(int id);
+NX_API void NX_CALL body_Disable(int id);
+NX_API int NX_CALL body_IsEnabled(int id);
+
+/* Friction of resting contacts, clamped to [0.001, 20]; 0.5 for a new body. */
+NX_API void NX_CALL body_SetStaticFriction(int id, double mu);
+NX_API int NX_CALL body_GetStaticFriction(int id, double* mu);
+/* Restitution of resting contacts, clamped to [0, 1]; 0.05 for a new body. */
+NX_API void NX_CALL body_SetStaticRestitution(int id, double e);
+NX_API int NX_CALL body_GetStaticRestitution(int id, double* e);
+/* Friction of impacts, clamped to [0.001, 20]; -1.7e308 (unset: the simulation's default) for a new
+ * body. */
+NX_API void NX_CALL body_SetDynamicFriction(int id, double mu);
+NX_API int NX_CALL body_GetDynamicFriction(int id, double* mu);
+/* Restitution of impacts, clamped to [0, 1]; -1.7e308 (unset: the simulation's default) for a new body. */
+NX_API void NX_CALL body_SetDynamicRestitution(int id, double e);
+NX_API int NX_CALL body_GetDynamicRestitution(int id, double* e);
+
+/* Path length travelled from time 0 to t, m; 0.0 without such a body. */
+NX_API double NX_CALL body_GetDistance(int id, double t);
+/* Change of speed over the step that ends at t, m/s^2: (|v(t)| - |v(t - step)|) / step; 0.0 without such
+ * a body. */
+NX_API double NX_CALL body_GetAcceleration(int id, double t);
+/* Change of velocity over the step that ends at t in the body frame of t, m/s^2. */
+NX_API int NX_CALL body_GetAccelerationXYZ(int id, double t, double* ax, double* ay, double* az);
+/* The state at t as the views label it: position (m), yaw (rotation about z), speed (m/s), heading of the
+ * velocity, yaw rate (rad/s about the body's z axis). */
+NX_API int NX_CALL body_GetInfo(int id, double t, double* x, double* y, double* z, double* yaw, double* speed,
+                                double* heading, double* yawRate);
+/* 1 when the outlines of the two bodies' boxes seen from above overlap at time t (one inside the other
+ * included), else 0; 0 unless both bodies exist and have a mesh. */
+NX_API int NX_CALL body_TestOverlap2D(int id, int otherId, double t);
+/* Video overlay of the body: with setName != 0 and a name, the name becomes its first 99 characters; the
+ * other flags (0 or not) choose the speed, distance and acceleration lines. */
+NX_API void NX_CALL body_SetAnimInfo(int id, const wchar_t* name, int setName, int showSpeed,
+                                     int showDistance, int showAcceleration);
+/* The three overlay flags, each 0 or 1; nothing is written without such a body. */
+NX_API void NX_CALL body_GetAnimInfo(int id, int* showSpeed, int* showDistance, int* showAcceleration);
+/* Initial orientation as a quaternion (x, y, z, w), stored as given (not normalised). */
+NX_API void NX_CALL body_SetInitialRotationQ(int id, double x, double y, double z, double w);
+NX_API int NX_CALL body_GetInitialRotationQ(int id, double* x, double* y, double* z, double* w);
+/* The raw initial velocity: direction in the frame of the initial orientation, stored as given, and speed
+ * in m/s (a speed <= 0 stores 0 and keeps the direction). Saves and restores the two fields exactly. */
+NX_API void NX_CALL body_SetInitialLinearVelocity4(int id, double dx, double dy, double dz, double speed);
+NX_API int NX_CALL body_GetInitialLinearVelocity4(int id, double* dx, double* dy, double* dz, double* speed);
+/* Friction coefficient of tyres and braking, clamped to [0.01, 20]; 0.78 for a new body. */
+NX_API void NX_CALL body_SetAdhesion(int id, double adhesion);
+NX_API int NX_CALL body_GetAdhesion(int id, double* adhesion);
+/* Automatic EES (on != 0); with applyDefaults != 0 the dynamic friction and restitution become the
+ * simulation's default contact values (clamped into the body's ranges) when on, or unset when off. On for a
+ * new plain body. */
+NX_API void NX_CALL body_SetAutoEES(int id, int on, int applyDefaults);
+NX_API int NX_CALL body_GetAutoEES(int id, int* on);
+/* Whether laying the body on the ground acts (on != 0); 1 for a new body. */
+NX_API void NX_CALL body_SetToPlane(int id, int on);
+NX_API int NX_CALL body_GetToPlane(int id, int* on);
+
+
+/* ---- kinematicseq_: the pre-impact kinematic sequence of any body, by id ---------------------------
+ * Before its first impact a body follows a sequence of segments in time order that ends at time 0 in its
+ * initial state; segment indices count from 0. Each segment is a stretch of constant speed, speeding up
+ * or braking (with a brake lag in which the acceleration builds up and counts half), given by duration
+ * or distance, with a curve radius, a start height and an orientation at its start. Without a simulation
+ * or for an id that no body has, setters do nothing and getters return 0 and write nothing; a segment
+ * index outside the sequence makes a setter do nothing and a segment getter return 0. Getters return 1
+ * on success and skip null out-pointers. Only kinematicseq_Init, kinematicseq_SetPosition and
+ * kinematicseq_SetZ rebuild the sequence; after the other changes call sim_EvalKinematics. Every change
+ * stops a running evaluation. Times s (negative before the impact), lengths m, speeds m/s,
+ * accelerations m/s^2, angles radians. */
+
+/* Number of segments (0 for a new body). */
+NX_API int NX_CALL kinematicseq_GetCount(int id, int* count);
+/* Replaces the sequence by the default one: 0.8 s at constant speed, then braking over 10 m at gravity x
+ * the body's adhesion with a brake lag of 0.2 s; rebuilt. Returns 1, or -1 on failure or without body. */
+NX_API int NX_CALL kinematicseq_Init(int id);
+/* Empties the sequence. */
+NX_API void NX_CALL kinematicseq_Reset(int id);
+/* The first segment whose start time falls on the key, -1 for none. Returns 1 whenever the body exists. */
+NX_API int NX_CALL kinematicseq_GetIdFromKey(int id, int key, int* index);
+/* The last segment that starts at or before time t (s), -1 for none. Returns 1 whenever the body exists. */
+NX_API int NX_CALL kinematicseq_GetIdFromTime(int id, double t, int* index);
+/* Splits the segment that holds time t (s) into two (the later part with no brake lag), or adds a
+ * constant-speed stretch before the sequence when t lies before it. Returns the new index, or -1. */
+NX_API int NX_CALL kinematicseq_Add(int id, double t);
+/* Inserts a constant-speed segment of no length and no brake lag at 0 <= index <= count. Returns the
+ * index, or -1. */
+NX_API int NX_CALL kinematicseq_Insert(int id, int index);
+/* Removes the segment. Returns 1, or 0 when there is no such segment. */
+NX_API int NX_CALL kinematicseq_Remove(int id, int index);
+/* Start time of the segment, s (as of the last rebuild). */
+NX_API int NX_CALL kinematicseq_GetTime(int id, int index, double* t);
+/* Length by duration (byTime != 0, s) or by distance (m, without the brake lag); both values are stored
+ * unclamped. The getter gives byTime 1 or 0. */
+NX_API void NX_CALL kinematicseq_SetLength(int id, int index, int byTime, double duration, double distance);
+NX_API int NX_CALL kinematicseq_GetLength(int id, int index, int* byTime, double* duration, double* distance);
+/* Brake lag, s, stored unclamped; 0.2 for the default segments, 0 for an inserted one. */
+NX_API void NX_CALL kinematicseq_SetBrakeLag(int id, int index, double lag);
+NX_API int NX_CALL kinematicseq_GetBrakeLag(int id, int index, double* lag);
+/* Acceleration c, m/s^2: c > 0 makes a speeding-up segment, c = 0 a constant-speed one, c < 0 braking. */
+NX_API void NX_CALL kinematicseq_SetAcceleration(int id, int index, double c);
+/* The acceleration of the segment, or with a negative index of the segment that holds time t (s). */
+NX_API int NX_CALL kinematicseq_GetAcceleration(int id, int index, double t, double* c);
+/* Lowest start speed of a speeding-up segment and highest start speed of a braking one, m/s, unclamped
+ * (0 and 55.5556 = 200 km/h by default). */
+NX_API void NX_CALL kinematicseq_SetMinMaxVelocity(int id, int index, double minimum, double maximum);
+/* The speed bounds of the segment, or with a negative index of the segment that holds time t (s). */
+NX_API int NX_CALL kinematicseq_GetMinMaxVelocity(int id, int index, double t, double* minimum,
+                                                  double* maximum);
+/* Signed curve radius of the path over the segment, m, unclamped: 0 straight, positive with the centre
+ * to the left of the direction of travel. */
+NX_API void NX_CALL kinematicseq_SetRadius(int id, int index, double radius);
+NX_API int NX_CALL kinematicseq_GetRadius(int id, int index, double* radius);
+/* Moves the start of the segment to the plan position (x, y), m, its end staying: the radius becomes that
+ * of the arc from the end back to the point, the start height that at which the body stands on the
+ * enabled fixed bodies (or the ground plane) there, and a segment given by distance gets the path length;
+ * rebuilt. */
+NX_API void NX_CALL kinematicseq_SetPosition(int id, int index, double x, double y);
+/* Plan position of the body at the start of the segment, m; (0, 0) for an index outside the sequence,
+ * still returning 1. */
+NX_API int NX_CALL kinematicseq_GetPosition(int id, int index, double* x, double* y);
+/* Height of the body's reference point at the start of the segment, m; rebuilt. */
+NX_API void NX_CALL kinematicseq_SetZ(int id, int index, double z);
+/* Height of the body at the start of the segment, m; 0 for an index outside the sequence, still
+ * returning 1. */
+NX_API int NX_CALL kinematicseq_GetZ(int id, int index, double* z);
+/* Orientation at the start of the segment as rotations a, b, c about the fixed x, y and z axes in that
+ * order: relative to the heading of travel (absolute = 0, the identity by default) or the body's world
+ * orientation there (absolute != 0, read on the sequence as last rebuilt). With snap != 0 each angle is
+ * first rounded to the nearest multiple of the theme's snap angle. Stored with each angle in [-pi, pi]. */
+NX_API void NX_CALL kinematicseq_SetRotation(int id, int index, int absolute, double a, double b, double c,
+                                             int snap);
+NX_API int NX_CALL kinematicseq_GetRotation(int id, int index, int absolute, double* a, double* b, double* c);
+/* The same orientation as a quaternion (x, y, z, w), w last; a relative one is stored as given. */
+NX_API void NX_CALL kinematicseq_SetRotationQ(int id, int index, int absolute, double x, double y, double z,
+                                              double w);
+NX_API int NX_CALL kinematicseq_GetRotationQ(int id, int index, int absolute, double* x, double* y, double* z,
+                                             double* w);
+
 #endif

@@ -64,6 +64,9 @@ public:
     virtual void ComputeForces();
     // One semi-implicit Euler step of the simulation's step length.
     virtual void Integrate();
+    // Lays the initial state on the fixed bodies below (or the plane z = 0) when the to-plane byte is
+    // set: roll and pitch follow the ground under the box corners, the lowest mesh point touches it.
+    virtual void ToPlane();
     // Rebuilds the kinematic sequence and, when asked, the simulation's earliest start.
     virtual void EvalKinematics(bool updateSimulation);
     // The mass properties of a box of the mesh's size with this mass (no clamp).
@@ -110,6 +113,13 @@ public:
     void SetSize(const Vector3& size) override;
     // The mesh placed at the state of time t: model matrix, then the body's rotation, then its position.
     Matrix4 GetTransform(double time) const override;
+    // The top-view marker in the mesh colour, faded by the theme's inactive intensity, and fainter still
+    // once t is past the valid keys.
+    void DrawMarker(RefAPI* renderer, double time) override;
+    // The marker under the name the views use for the top-view outline.
+    void DrawOutline(RefAPI* renderer, double time);
+    // The swept trace of the mesh's front edge from t over the duration (at most to the last valid key).
+    virtual void DrawPath(RefAPI* renderer, double time, double duration);
 
     // The state at time t: the current state for the unset time (or without keys), the parent-following
     // or kinematic state before 0, else the recorded keys interpolated (clamped to the published ones).

@@ -1,10 +1,13 @@
 // Body: the kinematic pre-impact sequence of a body, its points, editing and placement.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "geometry/PlaneGeometry.h"
 #include "geometry/Vector2.h"
 #include "simulation/Body.h"
+#include "simulation/Constraint.h"
+#include "simulation/Simulation.h"
 
 namespace {
 
@@ -18,6 +21,47 @@ constexpr double kDefaultDeceleration = 7.9;
 constexpr double kMaxPlacedRadius = 20000;
 // Speed below which the direction of travel is read as if the body moved slowly, m/s.
 constexpr double kMinPlacingSpeed = 1e-8;
+// The downward ray that finds the ground under a placed point starts this far above the highest fixed
+// body, m.
+constexpr double kRayStartAboveTop = 1000;
+
+// The height of the body's reference point when the bottom of its mesh rests on the enabled fixed bodies,
+// or on the ground plane, below the plan position; nothing when no ground lies below.
+std::optional<double> StandingHeight(const Simulation& simulation, const Body& body, const Vector2& p) {
+    double start = simulation.GetFixedBodiesTop() + kRayStartAboveTop;
+    Vector3 bottom =
+        Matrix4::TransformPoint({0, 0, body.GetBoundingBox().GetMinCorner().z}, body.modelMatrix);
+    Constraint hit;
+    if (!simulation.RayCastFixedBodies({p.x + bottom.x, p.y + bottom.y, start + bottom.z}, {0, 0, -1}, &hit,
+                                       false, false))
+        return std::nullopt;
+    return start - hit.distance;
+}
+
+// The lag phase is not part of a segment's distance, but its length follows from the start speed, which
+// the distance itself sets: taken from the speeds before the change, the placed start would miss the
+// point by up to metres. So the distance is refined on the rebuilt sequence until segment i with its lag
+// phase covers the path; the best fit is kept, since from a very slow start the refinement can swing.
+constexpr int kMaxDistanceFits = 50;
+constexpr double kPathTolerance = 1e-10;
+
+void FitDistanceToPath(Array<KinematicSegment>& segments, int i, double endSpeed, double path) {
+    KinematicSegment& segment = segments[i];
+    segment.distance = std::max(0.0, path - segment.LagDistance());
+    double best = segment.distance;
+    double bestMiss = HUGE_VAL;
+    for (int fit = 0; fit < kMaxDistanceFits; ++fit) {
+        KinematicSegment::Build(segments, endSpeed);
+        double miss = std::abs(segment.endDistance - segment.startDistance - path);
+        if (miss < bestMiss) {
+            bestMiss = miss;
+            best = segment.distance;
+        }
+        if (miss <= kPathTolerance * std::max(1.0, path)) break;
+        segment.distance = std::max(0.0, path - segment.LagDistance());
+    }
+    segment.distance = best;
+}
 
 }  // namespace
 
@@ -159,11 +203,13 @@ void Body::SetKinPosition(int i, const Vector3& p, bool heightOnly) {
             ArcFromTangent2D(-heading, {end.position.x, end.position.y}, {p.x, p.y}, kMaxPlacedRadius,
                              &length, &radius);
             segment.radius = radius;
+            if (auto* owner = dynamic_cast<Simulation*>(simulation)) {
+                if (auto height = StandingHeight(*owner, *this, {p.x, p.y})) segment.height = *height;
+            }
             if (segment.lengthKind == kKinLengthByDistance) {
                 double endHeight = i + 1 < segments.Count() ? segments[i + 1].height : keys[0].position.z;
                 double rise = segment.height - endHeight;
-                double path = std::sqrt(length * length + rise * rise);
-                segment.distance = std::max(0.0, path - segment.LagDistance());
+                FitDistanceToPath(segments, i, initialSpeed, std::sqrt(length * length + rise * rise));
             }
         }
         EvalKinematics(true);

@@ -6,6 +6,7 @@
 #include <shared_mutex>
 
 #include "geometry/Array.h"
+#include "geometry/BoundingBox.h"
 #include "geometry/MeshQueries.h"
 #include "geometry/RefCounted.h"
 #include "geometry/RefPtr.h"
@@ -13,10 +14,14 @@
 #include "simulation/Body.h"
 #include "simulation/EEScontact.h"
 #include "simulation/EvalWorker.h"
+#include "simulation/MeshImpact.h"
 #include "simulation/RestingContacts.h"
 #include "simulation/SimulationClock.h"
 #include "simulation/SimulationRecords.h"
 #include "simulation/Spring.h"
+
+class Constraint;
+class RefAPI;
 
 // The fixed ground body that every new simulation holds first.
 constexpr int kGroundBodyId = 666;
@@ -179,6 +184,55 @@ public:
 
     std::shared_mutex& ContactLock() const { return contactLock; }
 
+    // Scene queries. Rays are origin + t x direction (segments t in [0, 1]); a query changes nothing but
+    // its out-parameters and gives its nothing value (-1, false, 0 or an empty box) on any failure.
+
+    // The highest top of the enabled fixed bodies' boxes in their current state; 0 when there is none.
+    double GetFixedBodiesTop() const;
+    // The nearest hit on the enabled fixed bodies, else on the plane z = 0 outside the terrain rectangle.
+    // On a hit the record (may be null) gets the distance t, the world unit normal and the hit face's
+    // friction when that is set. With `cull` only faces that face the ray count.
+    bool RayCastFixedBodies(const Vector3& origin, const Vector3& direction, Constraint* hit = nullptr,
+                            bool segment = false, bool cull = false) const;
+    // The nearest hit on the meshes of the movable bodies in their initial pose; the point when asked.
+    bool RayCastBodies(const Vector3& origin, const Vector3& direction, bool segment = false,
+                       bool cull = false, Vector3* point = nullptr) const;
+    // Which part of the body's box the ray hits at the pick key: -1 a miss, 0 the middle, 1 near an end,
+    // 2 + 2s (+1 near an end) the body at a key of its kinematic segment s.
+    int HitBody(const Vector3& origin, const Vector3& direction, const Body* body) const;
+    // The recorded key of the body nearest to the reference key whose box the ray hits; kind (may be
+    // null) tells what was hit: 0 nothing, 1 a kinematic point, 2 the hit key, 3 the hit key of a
+    // selected body. None is GetNumKeysKinematics() - 1.
+    int NearestKey(const Vector3& origin, const Vector3& direction, const Body* body, int* kind,
+                   int reference) const;
+    // The key of the contact whose marker (a disc in the plane through its point spanned by the two
+    // axes) the ray hits nearest to its point, or -1. The selected contact counts within half the marker
+    // size, the others within a sixth. The contact found is copied into `contact` (may be null).
+    int NearestCollisionKey(const Vector3& origin, const Vector3& direction, const Vector3& axis1,
+                            const Vector3& axis2, bool ignoreSelected, EEScontact* contact) const;
+    // The box around every body over the evaluated times, only the selected ones when asked.
+    BoundingBox GetExtents(RefAPI* renderer, bool onlySelected, double displayTime) const;
+
+    // Drawing through the current renderer; nothing without one. Each stops silently at the first
+    // failure of a body's drawing.
+
+    // Every movable, enabled body and enabled multibody at t.
+    void DrawBodies(RefAPI* renderer, double t, int flag) const;
+    // The extras (a car's wheels and tyre marks) of every enabled body at t.
+    void DrawBodyExtras(RefAPI* renderer, double t) const;
+    // The bodies around the reference time, spaced by the theme's time or travelled distance, and at
+    // the two ends of [from, to] (unset bounds: the evaluated range). Solid draws the meshes, else the
+    // top-view markers.
+    void DrawSnapshots(RefAPI* renderer, double from, double to, double reference, bool solid) const;
+    // The bodies at their kinematic points, at the ends of the timed segments and at the last key.
+    void DrawBodiesAtKinematicPoints(RefAPI* renderer) const;
+    void DrawBodiesAtKeys(RefAPI* renderer) const;
+    // Labels, boxes and paths of the kinematic points and the selected body's box at the selected key.
+    void DrawKinematicPoints(RefAPI* renderer, bool hideLabels) const;
+    void DrawStepMarkers(RefAPI* renderer, bool hideLabels) const;
+    // Friction cones, contact plates, cubes and impulse arrows of the detected contacts.
+    void DrawImpulseArrows(RefAPI* renderer) const;
+
     // Incremental re-evaluation; switched on by a new simulation of the C interface.
     bool incremental = false;
     bool playing = false;  // written by the views while the host plays the recorded motion
@@ -197,6 +251,8 @@ public:
     Array<EEScontact> detectedContacts;  // in time order
     Array<EEScontact> manualContacts;    // in creation order
     Array<RestingLink> restingLinks;     // in time order
+    // The contact glyph that DrawImpulseArrows places at each contact in turn.
+    RefPtr<MeshImpact> impactArrow{new MeshImpact()};
 
     // The collision pass of the step: every pair of re-evaluated bodies whose meshes have overlapped for
     // the detect time gets its impulse and a detected contact record, shaped by the pair's manual contact
@@ -225,6 +281,14 @@ private:
     friend class EvalWorker;
 
     int LargestBodyId() const;
+
+    // Keys of the picking queries (SceneQueries.cpp): the key a body is picked at, the hit key it falls
+    // back to (false when there is none) and the last key a scan reaches.
+    int PickKey() const;
+    bool FallbackHitKey(int* key) const;
+    int LastPickKey() const;
+    // Keys between two samples of the motion at least `interval` seconds apart; at least 1.
+    int KeyStride(double interval) const;
 
     // A body that is neither fixed nor disabled and whose keys end at or before the current time.
     bool IsReevaluated(const Body& body) const;
@@ -288,3 +352,9 @@ void NewSimulation();
 
 // The current simulation's display time; 0 without one.
 double DisplayTime();
+
+// Where the ray meets the contact's marker, in the plane through its point spanned by the two axes: 0
+// within a third of the theme's contact size from the point, 1 within half of it, else -1 (also without
+// a contact or when the ray misses the plane).
+int HitContactMarker(const Vector3& origin, const Vector3& direction, const Vector3& axis1,
+                     const Vector3& axis2, const EEScontact* contact);

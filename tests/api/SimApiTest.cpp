@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -312,3 +313,16 @@ TEST_F(SimApi, UnknownIdsChangeNothing) {
 }
 
 }  // namespace
+
+// A host may end without deleting its simulation: the library's globals are released at exit.
+TEST(SimApiExit, AProgramThatEndsWithALiveSimulationExitsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            sim_New();
+            sim_AddBody(-1);
+            sim_EvalSynchronous(nullptr, nullptr, 0, -1, 0, -1, -1);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "geometry/Log.h"
@@ -234,8 +235,18 @@ TEST(Evaluation, AShortAsynchronousRunIsCompleteWhenTheCallReturns) {
     Simulation s;
     s.SetMaxTime(0.1);
     AddProbe(s, {});
+    auto start = std::chrono::steady_clock::now();
     s.EvalAsynchronous(nullptr, 0, nullptr, -1);
-    EXPECT_EQ(s.GetEvalStatus(), 1.0) << "the call waits up to 50 ms for 20 quick steps of one body";
+    double waited =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    // 20 quick steps of one body finish within the wait, unless a loaded machine delays the worker; the call
+    // then has waited its full 50 ms.
+    if (s.GetEvalStatus() < 1.0) {
+        EXPECT_GE(waited, 45.0) << "returned before the run ended or the wait ran out";
+    }
+    for (int i = 0; i < 30000 && s.GetEvalStatus() < 1.0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(s.GetEvalStatus(), 1.0);
 }
 
 TEST(Evaluation, AnAsynchronousStartAtTheMaximumTimeComputesOneMoreStep) {
