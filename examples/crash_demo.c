@@ -33,6 +33,7 @@ static const Car kCars[] = {
 };
 enum { kCarCount = sizeof kCars / sizeof kCars[0] };
 static const double kEndTime = 2.0; /* s, long after the cars have parted */
+static const double kAfter = 0.1;   /* s after the first impulse: the speeds the impact left */
 
 /* The model is found beside the program: <program directory>/data/models/car_box.ase. */
 static int ModelPath(wchar_t* path, size_t size) {
@@ -51,7 +52,7 @@ static int AddCar(const Car* car, const wchar_t* model) {
     body_SetSize(id, car->length, car->width, car->height);
     body_SetMass(id, car->mass);
     body_SetAutoEES(id, 0, 0); /* impacts are resolved by impulses with EES, not as resting contacts */
-    body_SetInitialPosition(id, car->x, car->y, 0);
+    body_SetInitialPosition(id, car->x, car->y, car->height / 2); /* standing on the ground plane */
     body_SetInitialRotation(id, 0, 0, car->heading / DEG, 0);
     body_SetInitialLinearVelocity(id, car->speed / KMH * cos(car->heading / DEG),
                                   car->speed / KMH * sin(car->heading / DEG), 0);
@@ -77,12 +78,20 @@ static Motion MotionAt(int id, double t) {
     return m;
 }
 
+/* The time of the first impulse, or 0 without contacts. */
+static double FirstImpactTime(void) {
+    double t = 0;
+    if (collision_GetEEScontactCount() > 0) collision_GetTime(collision_GetEEScontactID(0), &t);
+    return t;
+}
+
 static void PrintCars(const int* ids) {
+    double afterTime = FirstImpactTime() + kAfter;
     printf("%-4s %7s %13s %15s %12s %14s %15s\n", "car", "mass", "speed before", "heading before",
            "speed after", "heading after", "yaw rate after");
     printf("%-4s %7s %13s %15s %12s %14s %15s\n", "", "kg", "km/h", "deg", "km/h", "deg", "deg/s");
     for (int k = 0; k < kCarCount; ++k) {
-        Motion before = MotionAt(ids[k], 0), after = MotionAt(ids[k], kEndTime);
+        Motion before = MotionAt(ids[k], 0), after = MotionAt(ids[k], afterTime);
         printf("%-4s %7.0f %13.1f %15.1f %12.1f %14.1f %15.1f\n", kCars[k].name, kCars[k].mass, before.speed,
                before.heading, after.speed, after.heading, after.yawRate);
     }
@@ -148,8 +157,7 @@ int main(void) {
 
     printf("Car B (%.0f kg, %.0f km/h north) runs into the right side of car A (%.0f kg, %.0f km/h east).\n",
            kCars[1].mass, kCars[1].speed, kCars[0].mass, kCars[0].speed);
-    printf("The scene has no road, so the cars move freely after the impact; 'after' is at %.1f s.\n",
-           kEndTime);
+    printf("Both stand on the flat ground plane; 'after' is %.1f s after the impulse.\n", kAfter);
     printf("Speeds and headings in the ground plane, headings from east towards north.\n\n");
     printf("Car A braked before the impact; car B kept its speed.\n\n");
     PrintPreImpact(ids);

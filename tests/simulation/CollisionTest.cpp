@@ -328,7 +328,11 @@ TEST(CollisionPass, SkipsNoCollisionPairsAndBodiesThatTakeNoImpulse) {
         if (flag == 0) s->AddNoCollisionPair({b, a});
         Evaluate(*s);
         EXPECT_EQ(s->detectedContacts.Count(), 0) << "flags " << flag;
-        EXPECT_EQ(KeyOf(*a, s->GetNumKeys() - 1).linearVelocity.x, 10);
+        // A fixed body and an automatic-EES pair meet in the resting-contact pass instead; a disabled body
+        // and a no-collision pair take no part in contacts at all.
+        if (flag == kBodyDisabled || flag == 0) {
+            EXPECT_EQ(KeyOf(*a, s->GetNumKeys() - 1).linearVelocity.x, 10) << "flags " << flag;
+        }
     }
 }
 

@@ -387,10 +387,11 @@ TEST(Propagation, ASettledBodyIsPulledInFromTheFirstStepAfterTheMeshesOverlap) {
     s.incremental = true;
     s.SetMaxTime(3.5);
     Vector3 size{1, 1, 1};
-    auto* b = AddProbe<MeshProbeBody>(s, {{0, 0, 0}, {10, 0, 0}}, size);
-    auto* c = AddProbe<MeshProbeBody>(s, {{20.27, 0.5, 0}}, size);
-    auto* d = AddProbe<MeshProbeBody>(s, {{20, 300, 0}}, size);
-    auto* e = AddProbe<MeshProbeBody>(s, {{30, 0, 0}}, size);
+    // High above the ground plane, so that only the bodies meet each other while they fall alike.
+    auto* b = AddProbe<MeshProbeBody>(s, {{0, 0, 100}, {10, 0, 0}}, size);
+    auto* c = AddProbe<MeshProbeBody>(s, {{20.27, 0.5, 100}}, size);
+    auto* d = AddProbe<MeshProbeBody>(s, {{20, 300, 100}}, size);
+    auto* e = AddProbe<MeshProbeBody>(s, {{30, 0, 100}}, size);
     s.AddNoCollisionPair({e, b});
     RunFull(s);
     // The unit boxes keep their orientation: they overlap when every coordinate differs by at most 1.
