@@ -6,29 +6,12 @@
 
 #include "geometry/ExportGuard.h"
 #include "nadrix.h"
+#include "simulation/BodyAccess.h"
 #include "simulation/ContactId.h"
 #include "simulation/Simulation.h"
 #include "views/Theme.h"
 
 namespace {
-
-// Runs the operation on the current simulation, held by a temporary reference, inside the guard; the
-// neutral value without a simulation or when anything is thrown.
-template <class Result, class Operation>
-Result WithSimulation(Result neutral, Operation operation) {
-    return Guarded(neutral, [&]() -> Result {
-        RefPtr<Simulation> simulation = g_simulation;
-        return simulation ? operation(*simulation) : neutral;
-    });
-}
-
-template <class Operation>
-void WithSimulation(Operation operation) {
-    Guarded([&] {
-        RefPtr<Simulation> simulation = g_simulation;
-        if (simulation) operation(*simulation);
-    });
-}
 
 // Reads the contact of the id (the manual one first, or only the manual one) while the evaluation may
 // be inserting: the lists are held shared for the read. 1 when the contact exists, else 0.

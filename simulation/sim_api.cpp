@@ -3,39 +3,11 @@
 
 #include "geometry/ExportGuard.h"
 #include "nadrix.h"
+#include "simulation/BodyAccess.h"
+#include "simulation/ContactId.h"
 #include "simulation/Simulation.h"
 
 namespace {
-
-// Runs the operation on the current simulation, held by a temporary reference, inside the guard; the
-// neutral value without a simulation or when anything is thrown.
-template <class Result, class Operation>
-Result WithSimulation(Result neutral, Operation operation) {
-    return Guarded(neutral, [&]() -> Result {
-        RefPtr<Simulation> simulation = g_simulation;
-        return simulation ? operation(*simulation) : neutral;
-    });
-}
-
-template <class Operation>
-void WithSimulation(Operation operation) {
-    Guarded([&] {
-        RefPtr<Simulation> simulation = g_simulation;
-        if (simulation) operation(*simulation);
-    });
-}
-
-// The same with the body of that id; nothing when no body has it.
-template <class Operation>
-void WithBody(int id, Operation operation) {
-    WithSimulation([&](Simulation& s) {
-        if (Body* body = s.GetBody(id)) operation(s, *body);
-    });
-}
-
-int64_t ContactIdFromHalves(int low, int high) {
-    return int64_t((uint64_t(uint32_t(high)) << 32) | uint32_t(low));
-}
 
 // The evaluation calls stop a running worker before they store the windows it notifies.
 template <class Operation>
