@@ -158,6 +158,14 @@ Constraint* FindMergeTarget(Array<Constraint>& list, int first, const Vector3& p
     return nullptr;
 }
 
+// How far the triangle reaches behind the plane through `origin` with the unit normal n (0 when it does
+// not): the penetration a contact along n has to close.
+double DepthBehindPlane(const Vector3 (&triangle)[3], const Vector3& origin, const Vector3& n) {
+    double depth = 0;
+    for (const Vector3& corner : triangle) depth = std::max(depth, -Vector3::Dot(corner - origin, n));
+    return depth;
+}
+
 void KeepFastest(Array<Constraint>& list, int first) {
     first = std::max(first, 0);
     if (list.Count() - first <= kMaxContactsPerCall) return;
@@ -315,8 +323,14 @@ void CollisionPair::AddContactConstraints(Body* bodyA, Body* bodyB, Array<Constr
         Vector3 p = (s0 + s1) * 0.5;
         Vector3 vrel = -bodyB->GetPointVelocity(p);
         if (bodyA) vrel += bodyA->GetPointVelocity(p);
-        Vector3 n = fixedB ? nB : (fixedA || Vector3::Dot(nB, vrel) <= Vector3::Dot(-nA, vrel) ? -nA : nB);
-        if (!(Vector3::Dot(n, vrel) < 0)) continue;
+        // Of two movable bodies the normal of the shallower penetration is the one that separates them:
+        // for faces lying flat on each other the normal along which they approach least is the sideways
+        // normal of a side face, which would leave a box resting on another with no contact at all.
+        double depthAlongB = DepthBehindPlane(ta, tb[0], nB), depthAlongA = DepthBehindPlane(tb, ta[0], -nA);
+        bool alongB = fixedB || (!fixedA && depthAlongB <= depthAlongA);
+        Vector3 n = alongB ? nB : -nA;
+        // Every overlapping point is held, not only the approaching ones: a contact dropped while its
+        // bodies move apart lets them sink into each other in the next step.
 
         double mu = contact.friction;
         if (useFaceFriction) {
@@ -328,12 +342,14 @@ void CollisionPair::AddContactConstraints(Body* bodyA, Body* bodyB, Array<Constr
         if (Constraint* merged = FindMergeTarget(list, first, p, n)) {
             if (useFaceFriction) merged->friction = std::min(merged->friction, mu);
             merged->approachSpeed = std::max(merged->approachSpeed, speed);
+            merged->distance = std::max(merged->distance, alongB ? depthAlongB : depthAlongA);
             continue;
         }
         contact.friction = mu;
         contact.point = p;
         contact.normal = n;
         contact.approachSpeed = speed;
+        contact.distance = alongB ? depthAlongB : depthAlongA;
         list.Append(contact);
     }
     KeepFastest(list, first);
@@ -364,15 +380,18 @@ void CollisionPair::AddPlaneContactConstraints(Body* body, Array<Constraint>& li
         if (exclude && excludeLow->x <= p.x && p.x <= excludeHigh->x && excludeLow->y <= p.y &&
             p.y <= excludeHigh->y)
             continue;
+        // Held whether or not the point approaches the plane, for the same reason as between bodies.
         Vector3 vrel = body ? body->GetPointVelocity(p) : Vector3();
-        if (body && !(Vector3::Dot(vrel, n) < 0)) continue;
         double speed = Vector3::Length(vrel);
+        double depth = DepthBehindPlane(t, planeP0, n);
         if (Constraint* merged = FindMergeTarget(list, first, p, n)) {
             merged->approachSpeed = std::max(merged->approachSpeed, speed);
+            merged->distance = std::max(merged->distance, depth);
             continue;
         }
         contact.point = p;
         contact.approachSpeed = speed;
+        contact.distance = depth;
         list.Append(contact);
     }
     KeepFastest(list, first);

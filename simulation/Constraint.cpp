@@ -10,8 +10,13 @@ namespace {
 
 // Rows close a joint error e at 5 e per second.
 constexpr double kErrorRate = 5;
-// The least separating speed a resting contact asks for, m/s.
-constexpr double kLeastSeparation = 0.1;
+// A contact pushes its bodies apart in proportion to the penetration beyond a small slop, by this
+// fraction of it per step and no faster than the cap. A fixed least separation speed instead made bodies
+// at rest hop; no push-out at all left the penetration of a fall in place and let bodies creep in. The
+// slop keeps a resting contact in touch, so that it neither breaks nor pushes from step to step.
+constexpr double kPushOutGain = 0.2;
+constexpr double kPenetrationSlop = 0.0005;  // m
+constexpr double kMaxPushOutSpeed = 0.1;     // m/s
 constexpr double kForceMixing = 0.01;
 
 bool IsSolverBody(const Body* body) {
@@ -259,7 +264,10 @@ int Constraint::WriteContactRows(double h, MatrixView& J, MatrixView& rhs, Matri
     double vn = Vector3::Dot(n, first->GetPointVelocity(point));
     if (second) vn -= Vector3::Dot(n, second->GetPointVelocity(point));
     SetContactJacobian(J, r, c1, c2, r1, r2, n);
-    rhs.At(0, r) = std::max(-(restitution / h) * vn, kLeastSeparation / h);
+    // Bounce by the restitution of the approach speed only, plus the push-out of the penetration.
+    double pushOut =
+        std::min(kPushOutGain * std::max(distance - kPenetrationSlop, 0.0) / h, kMaxPushOutSpeed);
+    rhs.At(0, r) = (std::max(-restitution * vn, 0.0) + pushOut) / h;
     cfm.At(0, r) = mixing;
     lo.At(0, r) = 0;
     hi.At(0, r) = kConstraintUnbounded;

@@ -32,8 +32,8 @@ constexpr int kLimit1High = 8;
 //
 // Rows: J has one row per solver row and six columns per island body, at column 6 (islandMark - 1),
 // linear then angular. A row asks J v' = h rhs (+ slack) of the velocities v' after the step of length
-// h, so a joint's position error e is closed at the rate 5 e per second and a contact separates at least
-// at max(-restitution x approach speed, 0.1 m/s).
+// h, so a joint's position error e is closed at the rate 5 e per second and a contact separates at
+// max(-restitution x approach speed, 0) plus a push-out that grows with the penetration depth.
 class Constraint {
 public:
     uint32_t type = kConstraintContact;
@@ -51,7 +51,7 @@ public:
     double highLimit1 = kConstraintUnbounded;
     Vector3 point;        // contact point, world
     Vector3 normal;       // contact normal, world, unit: from the contact into A (it pushes A away from B)
-    double distance = 0;  // hit distance of a ray cast; rows do not read it
+    double distance = 0;  // hit distance of a ray cast; of a contact its penetration depth, m
     double friction = 0.5;
     double restitution = 0.1;
     double approachSpeed = 0;  // speed of the contact point when found: sort and merge key

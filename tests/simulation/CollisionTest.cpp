@@ -150,7 +150,10 @@ TEST(RestingContacts, OfABoxSinkingOntoAFixedBoxPointUpIntoItAtTheSinkingSpeed) 
     }
 }
 
-TEST(RestingContacts, OfABoxMovingAwayAreNone) {
+// A box moving away from the ground it still overlaps keeps its contacts, each along the ground's normal
+// with the depth of the overlap: dropped, they would let the box sink in again in the next step, and the
+// rows only push, so they do not hold it back.
+TEST(RestingContacts, OfABoxMovingAwayStillHoldItsOverlapAlongTheGroundNormal) {
     TestClock clock;
     RefPtr<Body> box(new Body(&clock)), floor(new Body(&clock));
     MakeBox(*box, {2, 1, 1}, 800, {0, 0, 0.49}, {0, 0, 0.7});
@@ -160,7 +163,11 @@ TEST(RestingContacts, OfABoxMovingAwayAreNone) {
     ASSERT_GT(pair.CollectOverlaps(), 0);
     Array<Constraint> list;
     pair.AddContactConstraints(box.Get(), floor.Get(), list, 0, 0.2, 0.6, 0.9, true);
-    EXPECT_EQ(list.Count(), 0);
+    ASSERT_GT(list.Count(), 0);
+    for (const Constraint& c : list) {
+        ExpectVectorNear(c.normal, {0, 0, 1}, 1e-12);
+        EXPECT_NEAR(c.distance, 0.01, 1e-9) << "the box's bottom is 1 cm into the ground";
+    }
 }
 
 // A finely meshed box spinning as it sinks through the ground plane: far more crossings than 30, of

@@ -327,6 +327,25 @@ TEST_F(ConstraintRows, ALimitRowPushesOnlyBackFromTheLimitUnlessItIsLocked) {
     EXPECT_EQ(locked.hi.At(0, 5), kOpen);
 }
 
+// A penetrating contact adds a push-out to its bounce: none within the half-millimetre slop, a fifth of
+// the depth beyond it per step, and at most 0.1 m/s however deep it is.
+TEST_F(ConstraintRows, AContactPushesOutItsPenetrationBeyondTheSlopAtABoundedSpeed) {
+    Constraint c(kConstraintContact, 0.7);
+    c.bodyA = a;
+    c.point = {2.0, 0.3, 0.9};
+    c.normal = {0, 0, 1};
+    c.restitution = 0;
+    const struct {
+        double depth, push;  // m, m/s
+    } cases[] = {{0, 0}, {0.0005, 0}, {0.0015, 0.2 * 0.001 / clock.step}, {0.5, 0.1}};
+    for (const auto& k : cases) {
+        c.distance = k.depth;
+        Rows rows(c, clock);
+        ASSERT_EQ(rows.written, 3);
+        EXPECT_NEAR(rows.rhs.At(0, 0) * clock.step, k.push, 1e-12) << "depth " << k.depth;
+    }
+}
+
 // The contact rows give the relative velocity of the two material points at the contact along the
 // normal and the two tangents: the central difference of their separation along each direction.
 TEST_F(ConstraintRows, ContactRowsAreTheRelativeVelocitiesOfTheMaterialPointsAlongTheirDirections) {
@@ -357,7 +376,7 @@ TEST_F(ConstraintRows, ContactRowsAreTheRelativeVelocitiesOfTheMaterialPointsAlo
         EXPECT_NEAR(rows.Rate(r, a.Get(), b.Get()), Vector3::Dot(rate, directions[r]), 1e-6) << "row " << r;
 
     double vn = Vector3::Dot(rate, n);
-    EXPECT_NEAR(rows.rhs.At(0, 0), std::max(-0.3 * vn, 0.1) / clock.step, 1e-6);
+    EXPECT_NEAR(rows.rhs.At(0, 0), std::max(-0.3 * vn, 0.0) / clock.step, 1e-6) << "the bounce alone";
     EXPECT_EQ(rows.lo.At(0, 0), 0);
     EXPECT_EQ(rows.hi.At(0, 0), kOpen);
     EXPECT_EQ(rows.findex[0], -1);

@@ -172,7 +172,7 @@ protected:
 
 // With the step h and a record's cfm c, a row that holds reaches J v' = h rhs - h c x; the mixing term
 // is h c x = 0.005 x 1e-4 x (a few thousand newtons), below 3e-3 m/s.
-TEST_F(IslandSolve, EveryContactOfARestingStackSeparatesAtTheLeastSpeedAfterTheStep) {
+TEST_F(IslandSolve, EveryContactOfARestingStackHoldsWithoutSeparatingAfterTheStep) {
     const Vector3 size(1, 1, 1);
     Body& bottom = NewBox(size, 100, {0, 0, 0.5});
     Body& middle = NewBox(size, 100, {0, 0, 1.5});
@@ -193,14 +193,14 @@ TEST_F(IslandSolve, EveryContactOfARestingStackSeparatesAtTheLeastSpeedAfterTheS
         };
         EXPECT_EQ(island[c.bodyA->islandMark - 1], c.bodyA.Get());
         Vector3 relative = after(c.bodyA.Get()) - after(c.bodyB.Get());
-        EXPECT_NEAR(Vector3::Dot(relative, c.normal), 0.1, 3e-3) << "0.1 m/s apart at least";
+        EXPECT_NEAR(Vector3::Dot(relative, c.normal), 0, 3e-3) << "neither apart nor into each other";
         EXPECT_NEAR(relative.x, 0, 1e-9) << "static friction holds";
         EXPECT_NEAR(relative.y, 0, 1e-9);
     }
-    // Each box rises 0.1 m/s faster than the one below it.
+    // Touching without penetration, no box is pushed up: all stay at rest.
     for (int i = 0; i < 3; ++i) {
         Vector3 v = island[i]->linearVelocity + TotalForce(*island[i], i) * (clock.step / 100);
-        EXPECT_NEAR(v.z, 0.1 * (i + 1), 6e-3) << "box " << i;
+        EXPECT_NEAR(v.z, 0, 6e-3) << "box " << i;
     }
 }
 

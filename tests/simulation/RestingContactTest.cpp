@@ -114,9 +114,9 @@ struct ReleaseCase {
 };
 class ReleasedBox : public RestingScene, public ::testing::WithParamInterface<ReleaseCase> {};
 
-// A contact asks for at least 0.1 m/s of separation while the box overlaps the ground, and the ground
-// holds only points that approach it, so a box at rest hops at that speed by about half a millimetre
-// (0.1^2 / 2g) and a tilted one rocks a little as its corners touch in turn: the bounds hold it to that.
+// A released box bounces by the restitution only and is pushed out of the ground in proportion to its
+// penetration, so it settles within a couple of millimetres of the ground and a tilted one rocks a little
+// as its corners touch in turn: the bounds hold it to that.
 TEST_P(ReleasedBox, SettlesWithItsBottomOnTheGroundAndStaysThere) {
     auto [size, mass, height, tilt] = GetParam();
     Quaternion q = Quaternion::FromEulerAngles(tilt, 0, 0.3);
@@ -189,15 +189,10 @@ TEST_F(RestingScene, ABoxSlidingOnAFixedBodyStopsAtTheDistanceOfTheSmallerFricti
     EXPECT_LT(Vector3::Length(Horizontal(end.position - before.position)), 0.005) << "has stopped";
 }
 
-// Three boxes stacked on the ground keep their places: each rests on the one below. Disabled while the
-// contact search cannot hold a stack of movable boxes: of the two face normals of an overlapping face
-// pair it keeps the one along which the boxes approach less, which for faces lying flat on each other is
-// the sideways normal of a side face with no approach at all, so a box resting on another gets no
-// contact; a contact is kept only while its points approach, so the boxes below are pushed into the
-// ground in the steps in which they move up; and every contact asks for 0.1 m/s of separation, which
-// makes the stack hop and wander. With the normal of the shallower penetration, the contacts of every
-// overlapping point and no least separation this test passes.
-TEST_F(RestingScene, DISABLED_AStackOfThreeBoxesStands) {
+// Three boxes stacked on the ground keep their places: each rests on the one below, held along the
+// normal of the shallower penetration of each overlapping face pair rather than the sideways normal of
+// a side face.
+TEST_F(RestingScene, AStackOfThreeBoxesStands) {
     const Vector3 size(1, 1, 1);
     Body* boxes[3];
     for (int i = 0; i < 3; ++i) boxes[i] = AddBox(*s, size, 100, {0, 0, 0.5 + i});
@@ -209,6 +204,26 @@ TEST_F(RestingScene, DISABLED_AStackOfThreeBoxesStands) {
             EXPECT_LT(Vector3::Length(Horizontal(key.position)), 0.01) << "box " << i;
         }
     }
+}
+
+// A box set down on the ground stays still: its contacts hold it whether or not its points approach, and
+// ask for no separation beyond the bounce and the push-out of a penetration, so it neither hops nor creeps.
+TEST_F(RestingScene, ABoxRestingOnTheGroundStaysStill) {
+    const Vector3 size(2, 1, 0.5);
+    Body* box = AddBox(*s, size, 500, {1, 2, 0.25});
+    Evaluate(10);
+    EXPECT_EQ(s->GetFailedIslandCount(), 0);
+    double fastest = 0, turning = 0;
+    for (int k = 0; k <= 2000; ++k) {
+        BodyKey key = box->GetState(k * kStep);
+        fastest = std::max(fastest, Vector3::Length(key.linearVelocity));
+        turning = std::max(turning, Vector3::Length(key.angularVelocity));
+    }
+    EXPECT_LT(fastest, 1e-3) << "m/s";
+    EXPECT_LT(turning, 1e-3) << "rad/s";
+    BodyKey end = box->GetState(10);
+    EXPECT_NEAR(LowestCorner(end, size), 0, 0.001) << "on the ground";
+    EXPECT_LT(Vector3::Length(Horizontal(end.position - Vector3(1, 2, 0))), 0.001) << "stays in place";
 }
 
 // ---- Joints ----------------------------------------------------------------------------------------
