@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "api/OutPointers.h"
 #include "nadrix.h"
 
 namespace {
@@ -25,17 +26,6 @@ constexpr double kStep = 0.005;
 constexpr double kDegree = 3.14159265358979323846 / 180;
 
 // The out-pointers of one call: into the arrays, or all null when the call gets no Outs.
-struct Outs {
-    double d[9];
-    int i[3];
-};
-double* D(Outs* o, int k) {
-    return o ? &o->d[k] : nullptr;
-}
-int* I(Outs* o, int k) {
-    return o ? &o->i[k] : nullptr;
-}
-
 enum class Kind {
     kSetter,      // changes the body; returns nothing (or SetSurface's 1/0)
     kGetter,      // returns 1 or 0 and writes through out-pointers
@@ -177,23 +167,6 @@ const ExportCase kExports[] = {
     {"body_SetToPlane", Kind::kSetter, [](int id, Outs*) { return body_SetToPlane(id, 0), 0.0; }},
     {"body_GetToPlane", Kind::kGetter, [](int id, Outs* o) { return double(body_GetToPlane(id, I(o, 0))); }},
 };
-
-constexpr double kSentinel = 12345.0;
-
-Outs SentinelOuts() {
-    Outs o;
-    for (double& d : o.d) d = kSentinel;
-    for (int& i : o.i) i = int(kSentinel);
-    return o;
-}
-
-bool Untouched(const Outs& o) {
-    for (double d : o.d)
-        if (d != kSentinel) return false;
-    for (int i : o.i)
-        if (i != int(kSentinel)) return false;
-    return true;
-}
 
 // What every reading export answers for the body, with its out-pointers: a picture of the body.
 std::vector<double> Readings(int id) {

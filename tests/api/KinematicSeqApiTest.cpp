@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "api/OutPointers.h"
 #include "nadrix.h"
 
 namespace {
@@ -23,17 +24,6 @@ constexpr double kDefaultAdhesion = 0.78;
 constexpr double kJustBeforeImpact = -1e-9;
 
 // The out-pointers of one call: into the arrays, or all null when the call gets no Outs.
-struct Outs {
-    double d[4];
-    int i[1];
-};
-double* D(Outs* o, int k) {
-    return o ? &o->d[k] : nullptr;
-}
-int* I(Outs* o, int k) {
-    return o ? &o->i[k] : nullptr;
-}
-
 enum class Kind {
     kSetter,  // changes the body, returns nothing
     kAction,  // changes the body and returns an int
@@ -132,23 +122,6 @@ const ExportCase kExports[] = {
          return double(kinematicseq_GetRotationQ(id, index, 1, D(o, 0), D(o, 1), D(o, 2), D(o, 3)));
      }},
 };
-
-constexpr double kSentinel = 12345.0;
-
-Outs SentinelOuts() {
-    Outs o;
-    for (double& d : o.d) d = kSentinel;
-    for (int& i : o.i) i = int(kSentinel);
-    return o;
-}
-
-bool Untouched(const Outs& o) {
-    for (double d : o.d)
-        if (d != kSentinel) return false;
-    for (int i : o.i)
-        if (i != int(kSentinel)) return false;
-    return true;
-}
 
 // What every getter answers for both segments of the body: a picture of its sequence.
 std::vector<double> Readings(int id) {
