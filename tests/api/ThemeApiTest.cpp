@@ -13,76 +13,64 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-struct ValueCase {
+// A setting is set through its setter and read back through its getter, which also gets a null
+// out-pointer; integer settings travel as doubles holding whole numbers.
+struct SettingCase {
     const char* name;
     void (*set)(double);
-    void (*get)(double*);
+    double (*read)();
     double value, stored;
 };
-std::ostream& operator<<(std::ostream& out, const ValueCase& c) {
+std::ostream& operator<<(std::ostream& out, const SettingCase& c) {
     return out << c.name << "(" << c.value << ")";
 }
-class ThemeValueExports : public ::testing::TestWithParam<ValueCase> {};
+class ThemeSettingExports : public ::testing::TestWithParam<SettingCase> {};
 
-TEST_P(ThemeValueExports, StoreTheValueOrItsBoundAndSkipANullOutPointer) {
-    const ValueCase& c = GetParam();
+TEST_P(ThemeSettingExports, StoreTheValueOrItsBoundAndSkipANullOutPointer) {
+    const SettingCase& c = GetParam();
     c.set(c.value);
-    double read = -777;
-    c.get(&read);
-    EXPECT_EQ(read, c.stored) << "set to " << c.value;
-    c.get(nullptr);
+    EXPECT_EQ(c.read(), c.stored) << "set to " << c.value;
 }
 
-#define THEME_VALUE(name) #name, theme_Set##name, theme_Get##name
+#define THEME_VALUE(name)                                 \
+    #name, [](double v) { theme_Set##name(v); }, [] {     \
+        double r = -777;                                  \
+        theme_Get##name(&r);                              \
+        theme_Get##name(nullptr);                         \
+        return r;                                         \
+    }
+#define THEME_INT(name)                                   \
+    #name, [](double v) { theme_Set##name(int(v)); }, [] { \
+        int r = -777;                                     \
+        theme_Get##name(&r);                              \
+        theme_Get##name(nullptr);                         \
+        return double(r);                                 \
+    }
 INSTANTIATE_TEST_SUITE_P(
-    ClampRule, ThemeValueExports,
+    ClampRule, ThemeSettingExports,
     ::testing::Values(
-        ValueCase{THEME_VALUE(IPtime), 0, 0.01}, ValueCase{THEME_VALUE(IPtime), 0.01, 0.01},
-        ValueCase{THEME_VALUE(IPtime), kNaN, 0.01}, ValueCase{THEME_VALUE(IPtime), 0.25, 0.25},
-        ValueCase{THEME_VALUE(IPdistance), 0.5, 0.5}, ValueCase{THEME_VALUE(IPdistance), -3, 0.5},
-        ValueCase{THEME_VALUE(IPdistance), kNaN, 0.5}, ValueCase{THEME_VALUE(IPdistance), 7, 7},
-        ValueCase{THEME_VALUE(InactiveBodyIntensity), -0.1, 0},
-        ValueCase{THEME_VALUE(InactiveBodyIntensity), 1.5, 1},
-        ValueCase{THEME_VALUE(InactiveBodyIntensity), kNaN, 0},
-        ValueCase{THEME_VALUE(InactiveBodyIntensity), 0.4, 0.4},
-        ValueCase{THEME_VALUE(InactiveContactIntensity), 2, 1},
-        ValueCase{THEME_VALUE(InactiveContactIntensity), kNaN, 0},
-        ValueCase{THEME_VALUE(InactiveContactIntensity), 0.6, 0.6},
-        ValueCase{THEME_VALUE(VisibleTrack), -1, 0}, ValueCase{THEME_VALUE(VisibleTrack), kInf, 1},
-        ValueCase{THEME_VALUE(VisibleTrack), 0.9, 0.9},
-        ValueCase{THEME_VALUE(ContactOffset), -1, 0}, ValueCase{THEME_VALUE(ContactOffset), kNaN, 0},
-        ValueCase{THEME_VALUE(ContactOffset), 0.7, 0.7},
-        ValueCase{THEME_VALUE(ContactSize), 20, 10}, ValueCase{THEME_VALUE(ContactSize), 0, 1},
-        ValueCase{THEME_VALUE(ContactSize), kNaN, 1}, ValueCase{THEME_VALUE(ContactSize), 2.5, 2.5}));
-
-struct FlagCase {
-    const char* name;
-    void (*set)(int);
-    void (*get)(int*);
-    int value, stored;
-};
-std::ostream& operator<<(std::ostream& out, const FlagCase& c) {
-    return out << c.name << "(" << c.value << ")";
-}
-class ThemeIntExports : public ::testing::TestWithParam<FlagCase> {};
-
-TEST_P(ThemeIntExports, StoreFlagsAsOneOrZeroAndNumbersUnchanged) {
-    const FlagCase& c = GetParam();
-    c.set(c.value);
-    int read = -777;
-    c.get(&read);
-    EXPECT_EQ(read, c.stored) << "set to " << c.value;
-    c.get(nullptr);
-}
-
-#define THEME_INT(name) #name, theme_Set##name, theme_Get##name
-INSTANTIATE_TEST_SUITE_P(
-    Settings, ThemeIntExports,
-    ::testing::Values(FlagCase{THEME_INT(DrawGrid), 5, 1}, FlagCase{THEME_INT(DrawGrid), -1, 1},
-                      FlagCase{THEME_INT(DrawGrid), 0, 0}, FlagCase{THEME_INT(HelpersToPlane), 7, 1},
-                      FlagCase{THEME_INT(HelpersToPlane), 0, 0}, FlagCase{THEME_INT(IPType), 6, 6},
-                      FlagCase{THEME_INT(IPType), -9, -9}, FlagCase{THEME_INT(IPCriteria), 1, 1},
-                      FlagCase{THEME_INT(IPCriteria), 42, 42}));
+        SettingCase{THEME_VALUE(IPtime), 0, 0.01}, SettingCase{THEME_VALUE(IPtime), 0.01, 0.01},
+        SettingCase{THEME_VALUE(IPtime), kNaN, 0.01}, SettingCase{THEME_VALUE(IPtime), 0.25, 0.25},
+        SettingCase{THEME_VALUE(IPdistance), 0.5, 0.5}, SettingCase{THEME_VALUE(IPdistance), -3, 0.5},
+        SettingCase{THEME_VALUE(IPdistance), kNaN, 0.5}, SettingCase{THEME_VALUE(IPdistance), 7, 7},
+        SettingCase{THEME_VALUE(InactiveBodyIntensity), -0.1, 0},
+        SettingCase{THEME_VALUE(InactiveBodyIntensity), 1.5, 1},
+        SettingCase{THEME_VALUE(InactiveBodyIntensity), kNaN, 0},
+        SettingCase{THEME_VALUE(InactiveBodyIntensity), 0.4, 0.4},
+        SettingCase{THEME_VALUE(InactiveContactIntensity), 2, 1},
+        SettingCase{THEME_VALUE(InactiveContactIntensity), kNaN, 0},
+        SettingCase{THEME_VALUE(InactiveContactIntensity), 0.6, 0.6},
+        SettingCase{THEME_VALUE(VisibleTrack), -1, 0}, SettingCase{THEME_VALUE(VisibleTrack), kInf, 1},
+        SettingCase{THEME_VALUE(VisibleTrack), 0.9, 0.9},
+        SettingCase{THEME_VALUE(ContactOffset), -1, 0}, SettingCase{THEME_VALUE(ContactOffset), kNaN, 0},
+        SettingCase{THEME_VALUE(ContactOffset), 0.7, 0.7},
+        SettingCase{THEME_VALUE(ContactSize), 20, 10}, SettingCase{THEME_VALUE(ContactSize), 0, 1},
+        SettingCase{THEME_VALUE(ContactSize), kNaN, 1}, SettingCase{THEME_VALUE(ContactSize), 2.5, 2.5},
+        SettingCase{THEME_INT(DrawGrid), 5, 1}, SettingCase{THEME_INT(DrawGrid), -1, 1},
+        SettingCase{THEME_INT(DrawGrid), 0, 0}, SettingCase{THEME_INT(HelpersToPlane), 7, 1},
+        SettingCase{THEME_INT(HelpersToPlane), 0, 0}, SettingCase{THEME_INT(IPType), 6, 6},
+        SettingCase{THEME_INT(IPType), -9, -9}, SettingCase{THEME_INT(IPCriteria), 1, 1},
+        SettingCase{THEME_INT(IPCriteria), 42, 42}));
 
 struct ColorCase {
     const char* name;
