@@ -7,6 +7,7 @@
 #ifndef NADRIX_H
 #define NADRIX_H
 
+#include <stdint.h>
 #include <wchar.h>
 
 #include "nxplatform.h"
@@ -518,6 +519,111 @@ NX_API double NX_CALL theme_GetFontSize(void);
 /* Angle step of every snapping, in degrees, in [1, 90] (15 by default). */
 NX_API void NX_CALL theme_SetSnapAngle(double degrees);
 NX_API double NX_CALL theme_GetSnapAngle(void);
+
+/* ---- wnd_: the host's two view windows -------------------------------------------------------------
+ * Every call takes a window selector first: 1 the 2D top view, any other value the 3D view. x and y are
+ * window pixels (rows from the top), flags are read as true when non-zero. The first wnd_Create loads
+ * the renderer plug-in libpelwick.so (and tries libpelgrom.so, used when it is ready) from the folder of
+ * libnadrix.so only, never through the search path. Until a renderer is ready, drawing, the toggles and
+ * the renderer's queries do nothing and return the neutral value named below; hits and keys give -1,
+ * overlaps 0. Host thread only. */
+
+/* A device context of the platform layer, for painting into a host's own picture. */
+struct NxCanvas;
+
+/* Binds the view to the host window: the first view loads and initialises the renderer with this window,
+ * later ones are attached to it; the camera viewport takes the client size, a 60 degree field of view.
+ * A null window does nothing but log. */
+NX_API void NX_CALL wnd_Create(int which, NxWindow* window);
+/* For the top view: shuts the renderers down, unloads both plug-ins, frees the screen-point buffers and
+ * writes "nadrix.log" beside the host program; a later wnd_Create brings drawing back. For the 3D view:
+ * nothing. */
+NX_API void NX_CALL wnd_Destroy(int which, NxWindow* window);
+/* Paints the view at the display time into the window, or with a device context dc into it at the
+ * viewport (x, y, w, h); (gridX, gridY) is the centre of the ground grid, m; playing while the host plays
+ * the motion; drawScreenPath shows the user's clicked path. */
+NX_API void NX_CALL wnd_OnPaint(int which, NxWindow* window, double gridX, double gridY, int playing,
+                                struct NxCanvas* dc, int x, int y, int w, int h, int drawScreenPath);
+/* After the window's size changed: the viewport follows the client size, the field of view goes back to
+ * 60 degrees and a paint is queued. Nothing before a renderer is ready. */
+NX_API void NX_CALL wnd_OnSize(int which, NxWindow* window);
+/* Pans the camera so that the ground point under (x, y) comes under (x + dx, y + dy); keepTarget moves
+ * only the eye. */
+NX_API void NX_CALL wnd_CameraMove(int which, double x, double y, double dx, double dy, int keepTarget);
+/* Turns the camera by the drag (dx, dy), about the cursor with aroundCursor; snap rounds to the theme's
+ * snap angle. */
+NX_API void NX_CALL wnd_CameraRotate(int which, double x, double y, double dx, double dy, int aroundCursor,
+                                     int snap);
+/* Changes the eye distance by delta, m (positive moves away); aroundCursor keeps the point under (x, y). */
+NX_API void NX_CALL wnd_CameraZoom(int which, double x, double y, double delta, int aroundCursor);
+/* Zooms so that the window rectangle from (x0, y0) to (x1, y1) fills the view. */
+NX_API void NX_CALL wnd_CameraZoomWindow(int which, double x0, double y0, double x1, double y1);
+/* Zooms to the extents of the selected objects (selectedOnly) or of everything. */
+NX_API void NX_CALL wnd_CameraZoomExtents(int which, int selectedOnly);
+/* Multiplies the eye distance by the factor. */
+NX_API void NX_CALL wnd_CameraScale(int which, double factor);
+/* The part of the body hit under (x, y), or -1. */
+NX_API int NX_CALL wnd_HitBody(int which, double x, double y, int bodyId);
+/* The key of the body's recorded path nearest to (x, y), with what was found in kind; -1 without
+ * simulation. */
+NX_API int NX_CALL wnd_NearestKey(int which, double x, double y, int* kind, int bodyId, int flag);
+/* The marker pick of the contact with that id (low and high 32-bit halves): 0 near its centre, 1 within
+ * its marker, -1 otherwise. */
+NX_API int NX_CALL wnd_HitCollision(int which, double x, double y, uint32_t idLow, uint32_t idHigh);
+/* The key of the contact marker nearest to (x, y) and the contact's id in contactId (-1 for none); -1
+ * when there is none. */
+NX_API int NX_CALL wnd_NearestCollisionKey(int which, double x, double y, int flag, int64_t* contactId);
+/* The plan position (outX, outY), m, of the point under (x, y): in the 3D view on the fixed bodies
+ * (mode 0) or on the plane at height z; in the top view on the ground plane. Returns 1, or 0 when there
+ * is none; null out-pointers are skipped. */
+NX_API int NX_CALL wnd_GetPtAtPlaneXY(int which, double x, double y, double* outX, double* outY, int mode,
+                                      double z);
+/* The renderer inverts its picture; a paint is queued. */
+NX_API void NX_CALL wnd_Invert(int which, NxWindow* window);
+/* Each flips its toggle (see theme_GetRenderState), hands it to the renderer and queues a paint; without
+ * a ready renderer the toggle stays. */
+NX_API void NX_CALL wnd_TurnContours(int which, NxWindow* window);
+NX_API void NX_CALL wnd_TurnEdges(int which, NxWindow* window);
+NX_API void NX_CALL wnd_TurnShadows(int which, NxWindow* window);
+NX_API void NX_CALL wnd_TurnText(int which, NxWindow* window);
+/* The spacing of the last ground grid drawn, m; 1 without a ready renderer. */
+NX_API double NX_CALL wnd_GetGridSize(int which);
+/* Puts the camera back to its start view of the origin. */
+NX_API void NX_CALL wnd_CameraReset(int which);
+/* Stores eye, target and up, m, unchanged. */
+NX_API void NX_CALL wnd_SetCamera(int which, double eyeX, double eyeY, double eyeZ, double targetX,
+                                  double targetY, double targetZ, double upX, double upY, double upZ);
+/* Eye, target and up of the camera; null out-pointers are skipped. Returns 1 once written, else 0. */
+NX_API int NX_CALL wnd_GetCamera(int which, double* eyeX, double* eyeY, double* eyeZ, double* targetX,
+                                 double* targetY, double* targetZ, double* upX, double* upY, double* upZ);
+/* The scene object with that id hit under (x, y): its part code, or -1. */
+NX_API int NX_CALL wnd_HitRoad(int which, double x, double y, int id);
+NX_API int NX_CALL wnd_HitPoly(int which, double x, double y, int id);
+NX_API int NX_CALL wnd_HitBmpPlane(int which, double x, double y, int id);
+NX_API int NX_CALL wnd_HitHPoint(int which, double x, double y, int id);
+NX_API int NX_CALL wnd_HitHLine(int which, double x, double y, int id);
+NX_API int NX_CALL wnd_HitHAxes(int which, double x, double y, int id);
+NX_API int NX_CALL wnd_HitHSign(int which, double x, double y, int id);
+/* With insert, the index at which a point under (x, y) would be inserted. */
+NX_API int NX_CALL wnd_HitHTrack(int which, double x, double y, int id, int insert);
+/* With caret, the caret position under (x, y). */
+NX_API int NX_CALL wnd_HitHText(int which, double x, double y, int id, int caret);
+NX_API int NX_CALL wnd_HitHCamera(int which, double x, double y, int id);
+/* 1 when the scene object with that id touches the window rectangle (x, y, w, h), else 0. */
+NX_API int NX_CALL wnd_TestOverlapPoly(int which, double x, double y, double w, double h, int id);
+NX_API int NX_CALL wnd_TestOverlapHPoint(int which, double x, double y, double w, double h, int id);
+NX_API int NX_CALL wnd_TestOverlapHLine(int which, double x, double y, double w, double h, int id);
+NX_API int NX_CALL wnd_TestOverlapHAxes(int which, double x, double y, double w, double h, int id);
+NX_API int NX_CALL wnd_TestOverlapHTrack(int which, double x, double y, double w, double h, int id);
+NX_API int NX_CALL wnd_TestOverlapHText(int which, double x, double y, double w, double h, int id);
+NX_API int NX_CALL wnd_TestOverlapHSign(int which, double x, double y, double w, double h, int id);
+/* What the 3D view and the video follow: a body id, 1000 + n scene camera n, 2000 the film camera,
+ * negative nothing. */
+NX_API void NX_CALL wnd_SetTraceBody(int which, int id);
+/* The followed id when it names something that exists, else -1. */
+NX_API int NX_CALL wnd_GetTraceBody(int which);
+/* The default outline font of texts drawn without a face. */
+NX_API void NX_CALL wnd_SetDefaultFont(int which, const wchar_t* face, int bold, int italic);
 
 /* ---- wnd_ background: the picture behind the 3D view of a renderer other than the software one ------
  * Process-wide, kept across new simulations. */

@@ -7,6 +7,7 @@
 #include "geometry/Log.h"
 #include "simulation/Clamp.h"
 #include "simulation/KeyTime.h"
+#include "views/RendererModule.h"
 #include "views/Theme.h"
 
 RefPtr<Simulation> g_simulation;
@@ -319,6 +320,7 @@ double Simulation::GetDisplayTime() const {
 void NewSimulation() {
     if (g_simulation) g_simulation->StopEval();
     TraceBodyId = -1;
+    PurgeRendererImages();
     RefPtr<Simulation> fresh(new Simulation());
     g_simulation = fresh;
     fresh->incremental = true;

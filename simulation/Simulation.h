@@ -347,7 +347,8 @@ extern RefPtr<Simulation> g_simulation;
 
 // Makes a new current simulation the way the C interface does: stops the old one's worker, sets the
 // followed body to none, builds the new simulation with incremental re-evaluation and the ground body
-// (id 666, fixed and disabled), and releases the old one.
+// (id 666, fixed and disabled), and releases the old one. A ready current renderer drops its cached
+// images first.
 void NewSimulation();
 
 // The current simulation's display time; 0 without one.

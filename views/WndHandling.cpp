@@ -1,0 +1,157 @@
+// WndHandling: the renderer set-up of a view, its viewport, the display toggles and the default font.
+#include "views/WndHandling.h"
+
+#include <stdexcept>
+
+#include "geometry/Log.h"
+#include "geometry/VectorMath.h"
+#include "platform/Window.h"
+#include "views/RenderState.h"
+#include "views/RendererModule.h"
+
+namespace {
+
+constexpr const wchar_t* kShaderFile = L"data\\shaders\\default.shd";
+constexpr double kNearDistance = 0.001, kFarDistance = 10000;
+constexpr double kFieldOfView = kPi / 3;
+
+void InvalidateWindow(NxWindow* window) {
+    if (window) plat::Window::FromHandle(window)->Invalidate();
+}
+
+// Flips the toggle and hands its new value to the current renderer, only while that renderer can draw.
+void TurnToggle(NxWindow* window, bool RenderState::*toggle, void (RefAPI::*apply)(bool)) {
+    if (!IsRendererReady(g_renderer)) return;
+    bool& value = g_renderState.*toggle;
+    value = !value;
+    (g_renderer->*apply)(value);
+    InvalidateWindow(window);
+}
+
+// Without a current renderer pelgrom is tried: it becomes current only when it loads and is ready after
+// its own Init; otherwise pelwick (or nothing) is.
+void ChooseRenderer(NxWindow* window) {
+    g_glRendererModule.Load(L"pelgrom.dll");
+    RefAPI* gl = g_glRendererModule.api;
+    if (gl) {
+        gl->Init(window, kShaderFile);
+        if (gl->IsReady()) return;
+        g_glRendererModule.Load(nullptr);
+    }
+    g_renderer = g_swRendererModule.api;
+}
+
+}  // namespace
+
+void WndHandling::InitRenderer(NxWindow* window) {
+    try {
+        if (!window) throw std::invalid_argument("no window");
+        if (!g_swRendererModule.api) {
+            if (RefAPI* sw = g_swRendererModule.Load(L"pelwick.dll")) sw->Init(window, kShaderFile);
+        }
+        if (g_renderer)
+            g_renderer->AttachWindow(window);
+        else
+            ChooseRenderer(window);
+    } catch (...) {
+        Log(L"... WndHandling::InitRenderer failed");
+    }
+}
+
+bool WndHandling::FitViewportToWindow(NxWindow* window) {
+    if (!window) return false;
+    const plat::Window* w = plat::Window::FromHandle(window);
+    camera.SetViewport(Viewport(0, 0, w->ClientWidth(), w->ClientHeight(), kNearDistance, kFarDistance),
+                       kFieldOfView);
+    return true;
+}
+
+void WndHandling::Create(NxWindow* window) {
+    try {
+        if (!window) throw std::invalid_argument("no window");
+        InitRenderer(window);
+        FitViewportToWindow(window);
+    } catch (...) {
+        Log(L"... WndHandling::Create failed");
+    }
+}
+
+void WndHandling::Destroy(NxWindow*) {}
+
+void WndHandling::OnSize(NxWindow* window) {
+    if (!IsRendererReady(g_renderer) || !FitViewportToWindow(window)) return;
+    InvalidateWindow(window);
+}
+
+void WndHandling::Invert(NxWindow* window) {
+    if (!IsRendererReady(g_renderer)) return;
+    g_renderer->Invert();
+    InvalidateWindow(window);
+}
+
+void WndHandling::TurnContours(NxWindow* window) {
+    TurnToggle(window, &RenderState::contours, &RefAPI::SetContours);
+}
+
+void WndHandling::TurnEdges(NxWindow* window) {
+    TurnToggle(window, &RenderState::edges, &RefAPI::SetShowAllEdges);
+}
+
+void WndHandling::TurnShadows(NxWindow* window) {
+    TurnToggle(window, &RenderState::shadows, &RefAPI::SetShadows);
+}
+
+void WndHandling::TurnText(NxWindow* window) {
+    TurnToggle(window, &RenderState::text, &RefAPI::SetTextAlways);
+}
+
+double WndHandling::GetGridSize() {
+    if (!IsRendererReady(g_renderer)) return 1.0;
+    return g_renderer->GetGridSize();
+}
+
+void WndHandling::SetDefaultFont(const wchar_t* face, bool bold, bool italic) {
+    RefAPI* sw = g_swRendererModule.api;
+    if (IsRendererReady(sw)) sw->SelectFont(face, bold, italic);
+    if (g_renderer != sw && IsRendererReady(g_renderer)) g_renderer->SelectFont(face, bold, italic);
+}
+
+// The operations below belong to the painting, navigation and picking code; here they are the neutral
+// seam.
+
+void WndHandling::OnPaint(NxWindow*, double, double, bool, NxCanvas*, int, int, int, int, bool) {}
+void WndHandling::CameraMove(double, double, double, double, bool) {}
+void WndHandling::CameraRotate(double, double, double, double, bool, bool) {}
+void WndHandling::CameraZoom(double, double, double, bool) {}
+void WndHandling::CameraZoomWindow(double, double, double, double) {}
+void WndHandling::CameraZoomExtents(bool) {}
+void WndHandling::CameraScale(double) {}
+int WndHandling::HitBody(double, double, int) { return -1; }
+int WndHandling::NearestKey(double, double, int*, int, bool) { return -1; }
+int WndHandling::HitCollision(double, double, uint32_t, uint32_t) { return -1; }
+int WndHandling::NearestCollisionKey(double, double, bool, int64_t*) { return -1; }
+bool WndHandling::GetPtAtPlaneXY(double, double, double*, double*, int, double) { return false; }
+void WndHandling::CameraReset() {}
+void WndHandling::SetCamera(const Vector3&, const Vector3&, const Vector3&) {}
+int WndHandling::GetCamera(double*, double*, double*, double*, double*, double*, double*, double*, double*) {
+    return 0;
+}
+int WndHandling::HitRoad(double, double, int) { return -1; }
+int WndHandling::HitPoly(double, double, int) { return -1; }
+int WndHandling::HitBmpPlane(double, double, int) { return -1; }
+int WndHandling::HitHPoint(double, double, int) { return -1; }
+int WndHandling::HitHLine(double, double, int) { return -1; }
+int WndHandling::HitHAxes(double, double, int) { return -1; }
+int WndHandling::HitHSign(double, double, int) { return -1; }
+int WndHandling::HitHTrack(double, double, int, bool) { return -1; }
+int WndHandling::HitHText(double, double, int, bool) { return -1; }
+int WndHandling::HitHCamera(double, double, int) { return -1; }
+bool WndHandling::TestOverlapPoly(double, double, double, double, int) { return false; }
+bool WndHandling::TestOverlapHPoint(double, double, double, double, int) { return false; }
+bool WndHandling::TestOverlapHLine(double, double, double, double, int) { return false; }
+bool WndHandling::TestOverlapHAxes(double, double, double, double, int) { return false; }
+bool WndHandling::TestOverlapHTrack(double, double, double, double, int) { return false; }
+bool WndHandling::TestOverlapHText(double, double, double, double, int) { return false; }
+bool WndHandling::TestOverlapHSign(double, double, double, double, int) { return false; }
+void WndHandling::SetTraceBody(int) {}
+int WndHandling::GetTraceBody() { return -1; }
