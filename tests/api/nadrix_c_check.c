@@ -38,3 +38,17 @@ int CheckThemeFromC(void) {
     return size == 10.0 && red == 2.0 && wnd_GetBackground(&name) == 1 && name != NULL &&
            wcscmp(name, L"back.png") == 0;
 }
+
+/* The view windows from C before any view exists: the neutral values the header names. Returns 1 when
+ * each call answers so. */
+int CheckWindowsWithoutViewsFromC(void) {
+    int64_t contactId = 7;
+    int kind = 3;
+    wnd_OnSize(0, NULL);
+    wnd_TurnText(1, NULL);
+    wnd_OnPaint(0, NULL, 0.0, 0.0, 0, (struct NxCanvas*)NULL, 0, 0, 0, 0, 0);
+    return wnd_GetGridSize(0) == 1.0 && wnd_HitBody(1, 5.0, 5.0, 1) == -1 &&
+           wnd_NearestKey(0, 1.0, 1.0, &kind, 1, 0) == -1 && kind == 3 &&
+           wnd_NearestCollisionKey(0, 1.0, 1.0, 0, &contactId) == -1 &&
+           wnd_TestOverlapHSign(0, 0.0, 0.0, 1.0, 1.0, 1) == 0;
+}
