@@ -7,24 +7,13 @@
 #include <cstring>
 #include <type_traits>
 
+#include "tests/support/VirtualSlots.h"
+
 static_assert(std::is_abstract_v<RefAPI>);
 static_assert(!std::has_virtual_destructor_v<RefAPI>, "a destructor would take slots of its own");
 static_assert(sizeof(RefAPI) == sizeof(void*), "the interface holds nothing but its table");
 
 namespace {
-
-// The table slot of a virtual member function. On the Itanium C++ ABI of g++ on x86-64 a pointer to a
-// virtual member holds 1 + the slot's byte offset in the table.
-template <class F>
-std::ptrdiff_t SlotOf(F member) {
-    struct Representation {
-        std::ptrdiff_t pointer, adjustment;
-    } r;
-    static_assert(sizeof(F) == sizeof(Representation));
-    std::memcpy(&r, &member, sizeof r);
-    if ((r.pointer & 1) == 0) return -1;
-    return (r.pointer - 1) / std::ptrdiff_t(sizeof(void*));
-}
 
 // A class that adds one virtual operation takes the slot after the interface's last.
 struct OneMore : RefAPI {

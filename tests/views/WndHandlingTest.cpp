@@ -10,6 +10,7 @@
 #include "geometry/VectorMath.h"
 #include "platform/Files.h"
 #include "simulation/Simulation.h"
+#include "tests/support/VirtualSlots.h"
 #include "views/PathBuffers.h"
 #include "views/ScreenPoints.h"
 
@@ -240,19 +241,6 @@ TEST(NewSimulation, PurgesTheImagesOfAReadyCurrentRendererOnly) {
     g_renderer = nullptr;
     NewSimulation();
     g_simulation.Release();
-}
-
-// The table slot of a virtual member function. On the Itanium C++ ABI of g++ on x86-64 a pointer to a
-// virtual member holds 1 + the slot's byte offset in the table.
-template <class F>
-std::ptrdiff_t SlotOf(F member) {
-    struct Representation {
-        std::ptrdiff_t pointer, adjustment;
-    } r;
-    static_assert(sizeof(F) == sizeof(Representation));
-    std::memcpy(&r, &member, sizeof r);
-    if ((r.pointer & 1) == 0) return -1;
-    return (r.pointer - 1) / std::ptrdiff_t(sizeof(void*));
 }
 
 struct OneMore : WndHandling {
