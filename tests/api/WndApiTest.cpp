@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -16,8 +14,7 @@
 #include <vector>
 
 #include "nadrix.h"
-
-extern char** environ;
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
@@ -121,37 +118,13 @@ TEST(DecoyChild, CreatingBothViewsMapsNothingFromTheCurrentFolderOrTheSearchPath
 }
 
 TEST(DecoyPlugin, InTheCurrentFolderAndOnTheSearchPathIsNeverMapped) {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("nadrix-decoy-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(NX_DECOY_PLUGIN, folder / "libpelwick.so",
-                               std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::copy_file(NX_DECOY_PLUGIN, folder / "libpelgrom.so",
-                               std::filesystem::copy_options::overwrite_existing);
-    std::string folderText = folder.string() + "/";
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    env.push_back("LD_LIBRARY_PATH=" + folder.string());
-    env.push_back("NX_DECOY_FOLDER=" + folderText);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=DecoyChild.*";
-    char* argv[] = {program.data(), filter.data(), nullptr};
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    pid_t child = 0;
-    int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ASSERT_EQ(spawned, 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    std::filesystem::path folder = FreshTemporaryFolder("decoy");
+    for (const char* name : {"libpelwick.so", "libpelgrom.so"})
+        std::filesystem::copy_file(NX_DECOY_PLUGIN, folder / name);
+    int exit = RunTestsInChild(CurrentProgram(), "DecoyChild.*", folder,
+                               {"LD_LIBRARY_PATH=" + folder.string(), "NX_DECOY_FOLDER=" + folder.string() + "/"});
     std::filesystem::remove_all(folder);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child found a decoy mapped (its output is above)";
+    EXPECT_EQ(exit, 0) << "the child found a decoy mapped (its output is above)";
 }
 
 // The software renderer beside the library, as a host finds it after an install.
@@ -190,7 +163,7 @@ TEST_F(SoftwareRendererHost, IsLoadedOnceFromTheLibrarysFolderAndUnloadedWithThe
     wnd_Destroy(1, window);
     for (const std::string& file : MappedFiles()) EXPECT_NE(file, pelwick) << "unloaded with the top view";
 
-    std::ifstream log(std::filesystem::read_symlink("/proc/self/exe").parent_path() / "nadrix.log");
+    std::ifstream log(CurrentProgram().parent_path() / "nadrix.log");
     int missingPelgrom = 0;
     for (std::string line; std::getline(log, line);)
         missingPelgrom += line.find("... DLL loading failed: pelgrom.dll") != std::string::npos;

@@ -10,6 +10,7 @@
 #include "geometry/VectorMath.h"
 #include "platform/Files.h"
 #include "simulation/Simulation.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/VirtualSlots.h"
 #include "views/PathBuffers.h"
 #include "views/ScreenPoints.h"
@@ -76,17 +77,27 @@ TEST_F(TopViewDestroy, KeepsTheElementsOfALargerBufferOnCreate) {
     EXPECT_EQ(g_screenPoints.points.Capacity(), 0);
 }
 
-TEST_F(TopViewDestroy, WritesTheLogBesideTheProgramWithItsDateHeader) {
+// Runs in a copy of this program in a folder of its own, started by the test below.
+TEST_F(TopViewDestroy, InAChildWritesTheLog) {
+    if (!std::getenv("NX_LOG_CHILD")) GTEST_SKIP() << "runs only inside the child process of the log test";
     UseCase("empty");
     g_wndXY.Create(WXY());
     Log(L"... marker of the log file test %d", 4711);
     g_wndXY.Destroy(WXY());
     EXPECT_TRUE(KeptLogLines().empty()) << "the kept lines went to the file";
-    std::ifstream file(plat::WideToUtf8(plat::ProgramDirectory() + L"nadrix.log"));
-    ASSERT_TRUE(file) << "nadrix.log beside the program";
+}
+
+TEST(TopViewLog, IsWrittenBesideTheProgramWithItsDateHeader) {
+    std::filesystem::path folder = FreshTemporaryFolder("log");
+    std::filesystem::path program = folder / CurrentProgram().filename();
+    std::filesystem::copy_file(CurrentProgram(), program);
+    int exit = RunTestsInChild(program, "TopViewDestroy.InAChildWritesTheLog", folder, {"NX_LOG_CHILD=1"});
+    std::ifstream file(folder / "nadrix.log");
     std::vector<std::string> lines;
     for (std::string line; std::getline(file, line);) lines.push_back(line);
-    ASSERT_GE(lines.size(), 4u);
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(exit, 0);
+    ASSERT_GE(lines.size(), 4u) << "nadrix.log beside the program";
     EXPECT_EQ(lines[0], "----------------");
     EXPECT_EQ(lines[1].rfind("date: ", 0), 0u);
     EXPECT_EQ(lines[2], "----------------");
