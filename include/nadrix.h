@@ -528,9 +528,6 @@ NX_API double NX_CALL theme_GetSnapAngle(void);
  * the renderer's queries do nothing and return the neutral value named below; hits and keys give -1,
  * overlaps 0. Host thread only. */
 
-/* A device context of the platform layer, for painting into a host's own picture. */
-struct NxCanvas;
-
 /* Binds the view to the host window: the first view loads and initialises the renderer with this window,
  * later ones are attached to it; the camera viewport takes the client size, a 60 degree field of view.
  * A null window does nothing but log. */
@@ -543,7 +540,7 @@ NX_API void NX_CALL wnd_Destroy(int which, NxWindow* window);
  * viewport (x, y, w, h); (gridX, gridY) is the centre of the ground grid, m; playing while the host plays
  * the motion; drawScreenPath shows the user's clicked path. */
 NX_API void NX_CALL wnd_OnPaint(int which, NxWindow* window, double gridX, double gridY, int playing,
-                                struct NxCanvas* dc, int x, int y, int w, int h, int drawScreenPath);
+                                NxCanvas* dc, int x, int y, int w, int h, int drawScreenPath);
 /* After the window's size changed: the viewport follows the client size, the field of view goes back to
  * 60 degrees and a paint is queued. Nothing before a renderer is ready. */
 NX_API void NX_CALL wnd_OnSize(int which, NxWindow* window);

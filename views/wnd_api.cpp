@@ -28,7 +28,7 @@ NX_API void NX_CALL wnd_Destroy(int which, NxWindow* window) {
 }
 
 NX_API void NX_CALL wnd_OnPaint(int which, NxWindow* window, double gridX, double gridY, int playing,
-                                struct NxCanvas* dc, int x, int y, int w, int h, int drawScreenPath) {
+                                NxCanvas* dc, int x, int y, int w, int h, int drawScreenPath) {
     OnWindow(which, [&](WndHandling& v) {
         v.OnPaint(window, gridX, gridY, playing != 0, dc, x, y, w, h, drawScreenPath != 0);
     });

@@ -46,7 +46,7 @@ int CheckWindowsWithoutViewsFromC(void) {
     int kind = 3;
     wnd_OnSize(0, NULL);
     wnd_TurnText(1, NULL);
-    wnd_OnPaint(0, NULL, 0.0, 0.0, 0, (struct NxCanvas*)NULL, 0, 0, 0, 0, 0);
+    wnd_OnPaint(0, NULL, 0.0, 0.0, 0, (NxCanvas*)NULL, 0, 0, 0, 0, 0);
     return wnd_GetGridSize(0) == 1.0 && wnd_HitBody(1, 5.0, 5.0, 1) == -1 &&
            wnd_NearestKey(0, 1.0, 1.0, &kind, 1, 0) == -1 && kind == 3 &&
            wnd_NearestCollisionKey(0, 1.0, 1.0, 0, &contactId) == -1 &&
