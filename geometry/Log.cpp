@@ -11,6 +11,10 @@
 #include "platform/Files.h"
 #include "platform/LocalTime.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 constexpr size_t kLineLength = 511;
@@ -23,9 +27,19 @@ struct LogState {
     std::vector<std::string> lines;
 };
 
-// Never destroyed, so that a line logged while the process shuts down does not touch a dead object.
+// Never destroyed, so that a line logged while the process shuts down does not touch a dead object. A
+// renderer plug-in carries a copy of this log; when the host unloads it, that copy's state stays behind
+// on purpose, which the leak checker is told.
+LogState* NewLogState() {
+    LogState* state = new LogState;
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_ignore_object(state);
+#endif
+    return state;
+}
+
 LogState& State() {
-    static LogState* state = new LogState;
+    static LogState* state = NewLogState();
     return *state;
 }
 

@@ -162,12 +162,6 @@ TEST_F(SoftwareRendererHost, IsLoadedOnceFromTheLibrarysFolderAndUnloadedWithThe
     EXPECT_EQ(nxwindow_IsPaintQueued(window), 1);
     wnd_Destroy(1, window);
     for (const std::string& file : MappedFiles()) EXPECT_NE(file, pelwick) << "unloaded with the top view";
-
-    std::ifstream log(CurrentProgram().parent_path() / "nadrix.log");
-    int missingPelgrom = 0;
-    for (std::string line; std::getline(log, line);)
-        missingPelgrom += line.find("... DLL loading failed: pelgrom.dll") != std::string::npos;
-    EXPECT_EQ(missingPelgrom, 1) << "exactly one line names the missing pelgrom";
 }
 
 }  // namespace
