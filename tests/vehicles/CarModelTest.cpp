@@ -377,4 +377,36 @@ TEST(Model, MirrorsAreLeftOutOfTheWidth) {
     EXPECT_NEAR(car.GetOverlappedPart(), 0.2, 0.01);
 }
 
+// With a model the centre of mass lands at its centre-of-gravity height, the model's underside `height`
+// above the ground: laid on its lowest point, then raised.
+class CarWithModel : public ::testing::Test {
+protected:
+    CarWithModel() : car(scene.AddCar()) {
+        RefPtr<Surface> box(CreateBoxSurface(2, 1, 0.5, 1, 1, 1, false, nullptr));
+        car.SetSurface(box.Get(), 0.5, 10, nullptr);
+    }
+    CarScene scene;
+    Car& car;
+};
+
+TEST_F(CarWithModel, ToPlaneStandsItOnItsWheels) {
+    car.SetInitialPosition({3, 2, 7});
+    car.ToPlane();
+    EXPECT_NEAR(car.GetInitialPosition().z, 0.54, 1e-9);
+    car.toPlane = 0;
+    car.SetInitialPosition({3, 2, 7});
+    car.ToPlane();
+    EXPECT_EQ(car.GetInitialPosition().z, 7);
+}
+
+TEST_F(CarWithModel, PlacedKinematicStartStandsOnItsWheels) {
+    car.SetInitialLinearVelocity({10, 0, 0});
+    ASSERT_EQ(car.InitKinSequence(), 1);
+    car.SetKinPosition(0, {-20, 0, 0}, false);
+    ASSERT_NE(car.GetKinSegment(0), nullptr);
+    EXPECT_NEAR(car.GetKinSegment(0)->height, 0.54, 1e-9);
+    car.SetKinPosition(0, {0, 0, 1.5}, true);
+    EXPECT_EQ(car.GetKinSegment(0)->height, 1.5);
+}
+
 }  // namespace
