@@ -13,10 +13,11 @@
 
 namespace {
 
-// Loads the built plug-in as the renderer host does, by absolute path, and unloads it at the end.
+// Loads the built plug-in as the renderer host does, by absolute path. The module stays mapped after the
+// close: the log it shares with the geometry keeps its state for the life of the process.
 class Plugin {
 public:
-    Plugin() : handle(dlopen(NX_PELWICK_PATH, RTLD_NOW | RTLD_LOCAL)) {}
+    Plugin() : handle(dlopen(NX_PELWICK_PATH, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) {}
     ~Plugin() {
         if (handle) dlclose(handle);
     }
