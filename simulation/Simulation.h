@@ -21,6 +21,7 @@
 #include "simulation/Spring.h"
 
 class Barrier;
+class Car;
 class Constraint;
 class RefAPI;
 
@@ -64,6 +65,8 @@ public:
     Body* AddBody();
     // A new barrier with the next free id, appended to the bodies; null after a failure.
     Barrier* AddBarrier();
+    // A new car of type 0 with the next free id, appended to the bodies; null after a failure.
+    Car* AddCar();
     // Appends an existing body (a multibody's member); false when the list cannot grow, and then a body
     // that nobody else holds is gone.
     bool AddBody(Body* body);

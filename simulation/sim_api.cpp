@@ -7,6 +7,7 @@
 #include "simulation/ContactId.h"
 #include "simulation/Simulation.h"
 #include "vehicles/Barrier.h"
+#include "vehicles/Car.h"
 
 namespace {
 
@@ -50,6 +51,17 @@ NX_API int NX_CALL sim_AddBarrier(int id) {
         Barrier* barrier = s.AddBarrier();
         if (barrier) barrier->flags = 0;
         return AddedId(barrier, id);
+NX_API int NX_CALL sim_AddCar(int id) {
+    return WithSimulation(-1, [&](Simulation& s) {
+        Car* car = s.AddCar();
+        if (car) car->flags = 0;
+        return AddedId(car, id);
+    });
+}
+
+NX_API void NX_CALL sim_RemoveCar(int id) {
+    WithBody(id, [](Simulation& s, Body& body) {
+        if (body.GetType() == Car::kBodyType) s.RemoveBody(&body);
     });
 }
 
