@@ -51,6 +51,9 @@ NX_API int NX_CALL sim_AddBarrier(int id) {
         Barrier* barrier = s.AddBarrier();
         if (barrier) barrier->flags = 0;
         return AddedId(barrier, id);
+    });
+}
+
 NX_API int NX_CALL sim_AddCar(int id) {
     return WithSimulation(-1, [&](Simulation& s) {
         Car* car = s.AddCar();
