@@ -3,10 +3,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <new>
 #include <shared_mutex>
 
 #include "geometry/Array.h"
 #include "geometry/BoundingBox.h"
+#include "geometry/Log.h"
 #include "geometry/MeshQueries.h"
 #include "geometry/RefCounted.h"
 #include "geometry/RefPtr.h"
@@ -285,6 +287,23 @@ public:
 
 private:
     friend class EvalWorker;
+
+    // A new object of the kind on this simulation with the next free id, appended to the list (the
+    // bodies or the multibodies); null after a failure, which the message names in the log.
+    template <class Kind>
+    Kind* AddNew(Array<RefPtr<Body>>& list, const wchar_t* failure) {
+        try {
+            StopEval();
+            RefPtr<Kind> added(new Kind(this));
+            added->id = NextBodyId();
+            if (!list.Append(RefPtr<Body>(added.Get()))) throw std::bad_alloc();
+            keysMatchScene = false;
+            return added.Get();
+        } catch (...) {
+            Log(L"%ls", failure);
+            return nullptr;
+        }
+    }
 
     int LargestBodyId() const;
 
