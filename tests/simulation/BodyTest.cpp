@@ -12,26 +12,10 @@
 #include "geometry/Log.h"
 #include "geometry/VectorMath.h"
 #include "simulation/Body.h"
-#include "simulation/TestClock.h"
+#include "support/TestClock.h"
+#include "support/GeometryExpect.h"
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-void ExpectVectorNear(const Vector3& actual, const Vector3& expected, double tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-// q and -q are the same rotation.
-void ExpectSameRotation(const Quaternion& actual, const Quaternion& expected, double tolerance) {
-    double sign = Quaternion::Dot(actual, expected) < 0 ? -1 : 1;
-    EXPECT_NEAR(actual.x, sign * expected.x, tolerance);
-    EXPECT_NEAR(actual.y, sign * expected.y, tolerance);
-    EXPECT_NEAR(actual.z, sign * expected.z, tolerance);
-    EXPECT_NEAR(actual.w, sign * expected.w, tolerance);
-}
 
 bool AllFinite(const BodyKey& k) {
     const double values[] = {
@@ -470,7 +454,7 @@ TEST(BodyInitialState, AVelocityIsStoredInTheInitialFrameAndTurnsWithIt) {
     body.SetInitialRotation({0, 0, kPi / 2});
     body.SetInitialLinearVelocity({0, 10, 0});
     Vector4 raw = body.GetInitialLinearVelocity4();
-    ExpectVectorNear({raw.x, raw.y, raw.z}, {1, 0, 0}, 1e-12);
+    ExpectVectorNear(Vector3(raw.x, raw.y, raw.z), {1, 0, 0}, 1e-12);
     EXPECT_DOUBLE_EQ(raw.w, 10);
     VelocityAngles angles = body.GetInitialLinearVelocityAngle();
     EXPECT_NEAR(angles.heading, kPi / 2, 1e-12);

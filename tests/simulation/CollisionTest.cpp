@@ -15,12 +15,12 @@
 #include "simulation/CollisionPair.h"
 #include "simulation/ContactId.h"
 #include "simulation/Simulation.h"
-#include "simulation/TestClock.h"
+#include "support/TestClock.h"
 #include "support/GeometryExpect.h"
+#include "support/TestConstants.h"
 
 namespace {
 
-constexpr double kStep = 0.005;
 // Boxes 0.4 m high: the contact point lies at the height of the bottoms lifted by 0.2 m, which is then
 // the height of the centres, so a hit along the line of centres is central.
 constexpr double kHeight = 0.4;

@@ -18,12 +18,11 @@
 #include "simulation/SceneBuilders.h"
 #include "simulation/Simulation.h"
 #include "views/Theme.h"
+#include "support/TestConstants.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-constexpr double kStep = 0.005;
 
 double Milliseconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();

@@ -9,7 +9,7 @@
 #include "geometry/SurfaceGenerators.h"
 #include "simulation/QueryScenes.h"
 #include "simulation/Simulation.h"
-#include "simulation/TestClock.h"
+#include "support/TestClock.h"
 #include "support/GeometryExpect.h"
 
 namespace {

@@ -16,11 +16,10 @@
 #include "simulation/SceneBuilders.h"
 #include "simulation/Simulation.h"
 #include "support/GeometryExpect.h"
+#include "support/TestConstants.h"
 
 namespace {
 
-constexpr double kStep = 0.005;
-constexpr double kGravity = 9.80665;
 constexpr double kPi = 3.14159265358979323846;
 
 // A body held by point joints: each joins a point of this body's frame to a point of the partner's

@@ -10,11 +10,9 @@
 
 #include "simulation/SceneBuilders.h"
 #include "simulation/Simulation.h"
+#include "support/TestConstants.h"
 
 namespace {
-
-constexpr double kStep = 0.005;
-constexpr double kGravity = 9.80665;
 
 std::vector<BodyKey> KeysOf(const ProbeBody& body) {
     return std::vector<BodyKey>(body.keys.begin(), body.keys.end());

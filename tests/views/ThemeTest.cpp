@@ -7,10 +7,10 @@
 
 #include "geometry/VectorMath.h"
 #include "views/Theme.h"
+#include "support/TestConstants.h"
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 TEST(ThemeDefaults, MatchTheDocumentedValues) {
