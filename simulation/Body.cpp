@@ -6,7 +6,7 @@
 #include <cwchar>
 
 #include "geometry/Log.h"
-#include "simulation/Clamp.h"
+#include "geometry/Clamp.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ BodyKey Body::GetState(double t) const {
     int count = GetPublishedKeyCount();
     if (count == 0 || t <= kBodyUnset) return CurrentState();
     if (t < 0) {
-        if (parent && (flags & kBodyFollowsParent)) return FollowParent(t);
+        if (parent && FollowsParent()) return FollowParent(t);
         if (auto sample = KinematicSegment::Evaluate(segments, t)) return KinematicState(t, *sample);
     }
     double f = 0;
@@ -85,7 +85,7 @@ void Body::UpdateDerivedState() {
 
 void Body::ResetToTime(double t) {
     int n = 1;
-    if (!(flags & kBodyFixed) && simulation && simulation->GetNumKeys() >= 2) n = simulation->GetNumKeys();
+    if (!IsFixed() && simulation && simulation->GetNumKeys() >= 2) n = simulation->GetNumKeys();
     // Readers never index a key that is about to be dropped.
     if (n < GetPublishedKeyCount()) PublishKeyCount(n);
     if (!keys.SetSize(n, false)) {

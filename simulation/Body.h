@@ -19,11 +19,17 @@
 
 class Constraint;
 
-// Bits of Body::flags.
+// Bits of Body::flags; read them through the predicates of Body.
 constexpr uint32_t kBodyFixed = 0x01;          // never integrated, keeps only key 0
 constexpr uint32_t kBodyAutoEES = 0x02;        // EES computed automatically
 constexpr uint32_t kBodyFollowsParent = 0x04;  // moves rigidly with its parent before the impact
 constexpr uint32_t kBodyDisabled = 0x80;
+
+// What Body::GetType reports for each kind of body.
+constexpr int kBodyTypePlain = 0;
+constexpr int kBodyTypeMultiBody = 1;
+constexpr int kBodyTypeCar = 2;
+constexpr int kBodyTypeBarrier = 3;
 
 // Marks a time, friction or restitution that is not set.
 constexpr double kBodyUnset = -1.7e308;
@@ -52,8 +58,8 @@ public:
 
     // Joint records the step hands to the contact solver; a plain body has none.
     virtual void AddConstraints(Array<Constraint>& pool);
-    // 0 body, 1 multibody, 2 car, 3 barrier.
-    virtual int GetType() const { return 0; }
+    // kBodyTypePlain, kBodyTypeMultiBody, kBodyTypeCar or kBodyTypeBarrier.
+    virtual int GetType() const { return kBodyTypePlain; }
     // What depends on another body; nothing for a plain body.
     virtual void UpdateDependencies(Body* other, bool propagate, bool place);
     // Sizes the keys for a run, restores the key before time t and clears force and torque.
@@ -180,12 +186,30 @@ public:
     const wchar_t* GetName() const { return name; }
     void SetName(const wchar_t* text);
 
+    // The flags' meaning. A fixed body is never integrated and keeps only key 0; a disabled one takes no
+    // part in the step, the queries or the drawing; a movable one is neither; a body that follows its
+    // parent moves rigidly with it before the impact; an auto-EES body hands its impacts to the resting
+    // contacts instead of taking impulses.
+    bool IsFixed() const { return flags & kBodyFixed; }
+    bool IsDisabled() const { return flags & kBodyDisabled; }
+    bool IsEnabled() const { return !IsDisabled(); }
+    bool IsMovable() const { return !(flags & (kBodyFixed | kBodyDisabled)); }
+    bool IsEnabledFixed() const { return IsFixed() && IsEnabled(); }
+    bool FollowsParent() const { return flags & kBodyFollowsParent; }
+    // Movable and not following a parent: the body has motion of its own (a kinematic start, a mesh of
+    // its own in the queries).
+    bool MovesOnItsOwn() const { return IsMovable() && !FollowsParent(); }
+    bool HasAutoEES() const { return flags & kBodyAutoEES; }
+    void SetDisabled(bool on) { SetFlag(kBodyDisabled, on); }
+    void SetAutoEES(bool on) { SetFlag(kBodyAutoEES, on); }
+    bool IsMultiBody() const { return GetType() == kBodyTypeMultiBody; }
+
     SimulationClock* GetSimulation() const { return simulation; }
     // Number of keys the host may read (0 only when the first key could not be made).
     int GetPublishedKeyCount() const { return publishedKeys.load(std::memory_order_acquire); }
 
     MassProperties massProperties;
-    Body* parent = nullptr;  // followed rigidly before the impact when flag 0x04 is set; not counted
+    Body* parent = nullptr;  // followed rigidly before the impact when FollowsParent(); not counted
     Vector3 position;        // centre of mass
     Matrix3 rotation;        // body to world
     Matrix3 rotationTransposed;
@@ -236,6 +260,8 @@ protected:
     wchar_t name[kNameCapacity] = {};
 
 private:
+    void SetFlag(uint32_t bit, bool on) { flags = on ? flags | bit : flags & ~bit; }
+
     std::atomic<int> publishedKeys{0};
 };
 

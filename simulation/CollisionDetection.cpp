@@ -10,9 +10,6 @@
 
 namespace {
 
-// Fixed, automatic-EES (handed to the resting contacts) and disabled bodies take no impulses.
-constexpr uint32_t kNoImpulse = kBodyFixed | kBodyAutoEES | kBodyDisabled;
-
 // The detected plane turned to the side and the elevation of the pair's nearest earlier manual contact,
 // whose friction and restitution it takes.
 void FollowEarlierManualContact(EEScontact& c, const EEScontact& earlier) {
@@ -65,8 +62,9 @@ public:
     }
 
 private:
+    // Fixed, automatic-EES (handed to the resting contacts) and disabled bodies take no impulses.
     bool Takes(const Body* body) const {
-        if (!body || (body->flags & kNoImpulse)) return false;
+        if (!body || !body->IsMovable() || body->HasAutoEES()) return false;
         return !s.incremental || body->validUntil <= now;
     }
 

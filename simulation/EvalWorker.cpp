@@ -9,9 +9,9 @@
 #include "platform/Timer.h"
 #include "platform/Window.h"
 #include "simulation/Simulation.h"
-#include "views/Theme.h"
 
 bool g_evalLowPriority = false;
+std::atomic<uint32_t> LastPaintTime{0};
 
 namespace {
 

@@ -14,12 +14,11 @@ namespace {
 constexpr int kPoolReserve = 1000;
 constexpr int kIslandBodiesReserve = 100;
 constexpr int kIslandRecordsReserve = 1000;
-constexpr uint32_t kFixedOrDisabled = kBodyFixed | kBodyDisabled;
 // World boxes are padded by a rounding margin, so that touching boxes are never taken as apart.
 constexpr double kBoxMargin = 1e-9;
 
 bool IsMovable(const Body* body) {
-    return body && !(body->flags & kFixedOrDisabled);
+    return body && body->IsMovable();
 }
 
 bool IsSet(double value) {
@@ -127,7 +126,7 @@ private:
             IsSet(body->GetStaticFriction()) ? body->GetStaticFriction() : body->GetAdhesion();
         for (int j = 0; j < s.bodies.Count(); ++j) {
             Body* fixed = s.bodies[j].Get();
-            if (!fixed || (fixed->flags & kFixedOrDisabled) != kBodyFixed) continue;
+            if (!fixed || !fixed->IsEnabledFixed()) continue;
             if (!MayTouch(i, j) || s.IsNoCollisionPair(body, fixed)) continue;
             CollisionPair pair(body, fixed);
             if (pair.CollectOverlaps() > 0)
@@ -142,7 +141,7 @@ private:
         if (!TakesPart(i) || !TakesPart(j)) return;
         Body* a = s.bodies[i].Get();
         Body* b = s.bodies[j].Get();
-        if (!((a->flags | b->flags) & kBodyAutoEES)) return;
+        if (!(a->HasAutoEES() || b->HasAutoEES())) return;
         if (!MayTouch(i, j) || s.IsNoCollisionPair(a, b)) return;
         CollisionPair pair(a, b);
         if (pair.CollectOverlaps() <= 0) return;
@@ -159,9 +158,9 @@ private:
     void CollectJoints() {
         int first = pool.Count();
         for (RefPtr<Body>& body : s.bodies)
-            if (body && !(body->flags & kBodyDisabled)) Guarded([&] { body->AddConstraints(pool); });
+            if (body && body->IsEnabled()) Guarded([&] { body->AddConstraints(pool); });
         for (RefPtr<Body>& multiBody : s.multiBodies)
-            if (multiBody && !(multiBody->flags & kBodyDisabled))
+            if (multiBody && multiBody->IsEnabled())
                 Guarded([&] { multiBody->AddConstraints(pool); });
         if (!linking) return;
         for (int k = first; k < pool.Count(); ++k) {
@@ -196,7 +195,7 @@ RestingContacts::RestingContacts() {
 
 void RestingContacts::StartIslands(const Array<RefPtr<Body>>& bodies) {
     for (const RefPtr<Body>& body : bodies)
-        if (body) body->islandMark = (body->flags & kFixedOrDisabled) ? 1 : 0;
+        if (body) body->islandMark = body->IsMovable() ? 0 : 1;
     for (Constraint& record : pool) record.visited = 0;
 }
 
@@ -212,9 +211,9 @@ bool RestingContacts::GrowIsland(Body* seed) {
             if (record.bodyA != current && record.bodyB != current) continue;
             Body* other = record.bodyA == current ? record.bodyB.Get() : record.bodyA.Get();
             record.visited = 1;
-            if (other && (other->flags & kBodyDisabled)) continue;
+            if (other && other->IsDisabled()) continue;
             if (!islandRecords.Append(&record)) return false;
-            if (other && !(other->flags & kBodyFixed) && other->islandMark == 0) {
+            if (other && !other->IsFixed() && other->islandMark == 0) {
                 if (!islandBodies.Append(other)) return false;
                 other->islandMark = 1;
             }

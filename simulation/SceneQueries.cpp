@@ -16,14 +16,12 @@
 
 namespace {
 
-constexpr uint32_t kFixedFollowingDisabled = kBodyFixed | kBodyFollowsParent | kBodyDisabled;
-constexpr uint32_t kFollowingDisabled = kBodyFollowsParent | kBodyDisabled;
 // Sampling of the motion: the extents and the key scan of picking every 0.01 s.
 constexpr double kExtentsInterval = 0.01;
 constexpr double kBodyScanInterval = 0.01;
 
 bool IsFixedAndEnabled(const Body& body) {
-    return (body.flags & kBodyFixed) && !(body.flags & kBodyDisabled);
+    return body.IsEnabledFixed();
 }
 
 PlacedSurface Placement(const Body& body, double t) {
@@ -141,7 +139,7 @@ bool Simulation::RayCastBodies(const Vector3& origin, const Vector3& direction, 
     try {
         double best = -1;
         for (const RefPtr<Body>& body : bodies) {
-            if (!body || (body->flags & kFixedFollowingDisabled) || !body->surface || !body->GetTree())
+            if (!body || !body->MovesOnItsOwn() || !body->surface || !body->GetTree())
                 continue;
             PlacedSurface placed = Placement(*body, 0);
             double t = segment ? SurfaceSegmentCast(origin, direction, placed, cull, nullptr)
@@ -300,7 +298,8 @@ BoundingBox Simulation::GetExtents(RefAPI*, bool onlySelected, double) const {
         bool started = false;
         double limit = refreshStop ? kExtentsInterval : maxTime;
         for (const RefPtr<Body>& body : bodies) {
-            if (!body || (body->flags & kFollowingDisabled) || (onlySelected && !body->selected)) continue;
+            if (!body || body->FollowsParent() || body->IsDisabled() || (onlySelected && !body->selected))
+                continue;
             BoundingBox box = body->GetBoundingBox();
             if (box.IsEmpty()) continue;
             for (int64_t i = 0;; ++i) {

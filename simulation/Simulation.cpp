@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <mutex>
 
+#include "geometry/Clamp.h"
 #include "geometry/Log.h"
-#include "simulation/Clamp.h"
 #include "simulation/KeyTime.h"
-#include "views/Theme.h"
+#include "views/ViewState.h"
 
 RefPtr<Simulation> g_simulation;
 
@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kListReserve = 100;
 constexpr double kEarliestMinTime = -30.0;
-constexpr uint32_t kFixedFollowingDisabled = kBodyFixed | kBodyFollowsParent | kBodyDisabled;
 
 }  // namespace
 
@@ -208,10 +207,10 @@ void Simulation::UpdateMinTime() {
     minTime = 0.0;
     try {
         for (const RefPtr<Body>& body : bodies)
-            if (body && !(body->flags & kFixedFollowingDisabled))
+            if (body && body->MovesOnItsOwn())
                 minTime = std::min(minTime, body->GetKinStartTime());
         for (const RefPtr<Body>& multiBody : multiBodies)
-            if (multiBody && !(multiBody->flags & kBodyDisabled))
+            if (multiBody && multiBody->IsEnabled())
                 minTime = std::min(minTime, multiBody->GetKinStartTime());
     } catch (...) {
     }
@@ -227,9 +226,9 @@ void Simulation::EvalKinematics(Body* body) {
     }
     try {
         for (const RefPtr<Body>& each : bodies)
-            if (each && !(each->flags & kFixedFollowingDisabled)) each->EvalKinematics(false);
+            if (each && each->MovesOnItsOwn()) each->EvalKinematics(false);
         for (const RefPtr<Body>& multiBody : multiBodies)
-            if (multiBody && !(multiBody->flags & kBodyDisabled)) multiBody->EvalKinematics(false);
+            if (multiBody && multiBody->IsEnabled()) multiBody->EvalKinematics(false);
     } catch (...) {
     }
     UpdateMinTime();

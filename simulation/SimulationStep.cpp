@@ -8,13 +8,9 @@
 
 namespace {
 
-constexpr uint32_t kFixedOrDisabled = kBodyFixed | kBodyDisabled;
-constexpr uint32_t kFollowsOrDisabled = kBodyFollowsParent | kBodyDisabled;
-constexpr uint32_t kFixedFollowingDisabled = kBodyFixed | kBodyFollowsParent | kBodyDisabled;
-constexpr int kMultiBodyType = 1;
 
 bool IsMovable(const Body* body) {
-    return body && !(body->flags & kFixedOrDisabled);
+    return body && body->IsMovable();
 }
 
 bool Involves(const EEScontact& contact, const Body* body) {
@@ -33,7 +29,7 @@ bool HasCollisionMesh(const Body& body) {
 }  // namespace
 
 bool Simulation::IsReevaluated(const Body& body) const {
-    if (body.flags & kFixedOrDisabled) return false;
+    if (!body.IsMovable()) return false;
     return !incremental || body.validUntil <= GetTime();
 }
 
@@ -94,7 +90,7 @@ void Simulation::RecordMultiBodies() {
     double now = GetTime();
     for (int i = 0; i < multiBodies.Count(); ++i) {
         Body* multiBody = multiBodies[i].Get();
-        if (!multiBody || (multiBody->flags & kBodyDisabled)) continue;
+        if (!multiBody || multiBody->IsDisabled()) continue;
         if (!incremental || multiBody->validUntil <= now) multiBody->RecordKey();
     }
 }
@@ -104,7 +100,7 @@ void Simulation::ExtendValidUntil() {
     double next = TimeFromKey(GetKey() + 1);
     auto extend = [next](Array<RefPtr<Body>>& list) {
         for (RefPtr<Body>& body : list)
-            if (body && !(body->flags & kBodyDisabled)) body->validUntil = std::max(body->validUntil, next);
+            if (body && body->IsEnabled()) body->validUntil = std::max(body->validUntil, next);
     };
     extend(bodies);
     extend(multiBodies);
@@ -129,9 +125,9 @@ void Simulation::Reset(double t) {
         SetKey(k);
         double start = GetTime();
         for (RefPtr<Body>& body : bodies)
-            if (body && !(body->flags & kFollowsOrDisabled)) body->ResetToTime(start);
+            if (body && !body->FollowsParent() && body->IsEnabled()) body->ResetToTime(start);
         for (RefPtr<Body>& multiBody : multiBodies)
-            if (multiBody && !(multiBody->flags & kBodyDisabled)) multiBody->ResetToTime(start);
+            if (multiBody && multiBody->IsEnabled()) multiBody->ResetToTime(start);
         CutRecordsFrom(start);
         SetKey(std::max(k - 1, 0));
         keysMatchScene = true;
@@ -174,12 +170,12 @@ void Simulation::RestorePending(const EEScontact& contact) {
 // A body reset from t gets valid-until time t at once and is not reset again from t or later, which ends
 // the recursion through its contact partners.
 bool Simulation::ResetBody(Body* body, double t) {
-    if (!incremental || !body || (body->flags & kBodyDisabled) || !(body->validUntil > t)) return false;
+    if (!incremental || !body || body->IsDisabled() || !(body->validUntil > t)) return false;
     try {
         Body* reset = body;
-        if (body->GetType() == kMultiBodyType || body->parent) {
+        if (body->IsMultiBody() || body->parent) {
             if (body->parent) reset = body->parent;
-            if (reset->flags & kBodyDisabled) return false;
+            if (reset->IsDisabled()) return false;
             reset->ResetToTime(t);
         } else {
             body->ResetToTime(t);
@@ -268,7 +264,7 @@ bool Simulation::PropagateThroughSprings(double t) {
 // come from recorded keys, which a reset from t leaves in place.
 bool Simulation::PropagateThroughBodyPairs(double t) {
     auto candidate = [](const Body* b) {
-        return b && !(b->flags & kFixedFollowingDisabled) && HasCollisionMesh(*b);
+        return b && b->MovesOnItsOwn() && HasCollisionMesh(*b);
     };
     int n = bodies.Count();
     reevaluatedCandidates.SetSize(0, false);

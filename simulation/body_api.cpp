@@ -312,17 +312,17 @@ NX_API int NX_CALL body_GetRadius(int id, double* radius) {
 // Enabling or disabling a body changes which kinematic sequences count towards the earliest start, so
 // every sequence is rebuilt, also when no body has the id.
 NX_API void NX_CALL body_Enable(int id) {
-    EditBody(id, [](Body& b) { b.flags &= ~kBodyDisabled; });
+    EditBody(id, [](Body& b) { b.SetDisabled(false); });
     WithSimulation([](Simulation& s) { s.EvalKinematics(); });
 }
 
 NX_API void NX_CALL body_Disable(int id) {
-    EditBody(id, [](Body& b) { b.flags |= kBodyDisabled; });
+    EditBody(id, [](Body& b) { b.SetDisabled(true); });
     WithSimulation([](Simulation& s) { s.EvalKinematics(); });
 }
 
 NX_API int NX_CALL body_IsEnabled(int id) {
-    return WithBody(id, 0, [](Body& b) { return b.flags & kBodyDisabled ? 0 : 1; });
+    return WithBody(id, 0, [](Body& b) { return b.IsDisabled() ? 0 : 1; });
 }
 
 NX_API void NX_CALL body_SetStaticFriction(int id, double mu) {
@@ -466,9 +466,9 @@ NX_API int NX_CALL body_GetAdhesion(int id, double* adhesion) {
 NX_API void NX_CALL body_SetAutoEES(int id, int on, int applyDefaults) {
     EditBody(id, [&](Simulation& s, Body& b) {
         if (on)
-            b.flags |= kBodyAutoEES;
+            b.SetAutoEES(true);
         else
-            b.flags &= ~kBodyAutoEES;
+            b.SetAutoEES(false);
         if (!applyDefaults) return;
         if (on) {
             b.SetDynamicFriction(s.GetDefaultContactFriction());
@@ -482,7 +482,7 @@ NX_API void NX_CALL body_SetAutoEES(int id, int on, int applyDefaults) {
 
 NX_API int NX_CALL body_GetAutoEES(int id, int* on) {
     return WithBody(id, 0, [&](Body& b) {
-        SetIfNotNull(on, b.flags & kBodyAutoEES ? 1 : 0);
+        SetIfNotNull(on, b.HasAutoEES() ? 1 : 0);
         return 1;
     });
 }

@@ -2,7 +2,6 @@
 // body and the duration of the last paint.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "geometry/Vector4.h"
@@ -107,11 +106,3 @@ private:
 // The display settings of the process: set by the host, read by every drawing pass; they keep their
 // values across new simulations.
 extern Theme g_theme;
-
-// What the 3D view and the video follow: negative nothing, 2000 the film camera, 1000 + n scene camera
-// n, any other value a body id. Host thread only; a new simulation sets it to -1.
-extern int TraceBodyId;
-
-// Milliseconds that the last completed window paint took. Written by the views on the host's thread and
-// read by the evaluation worker to space its paint notifications, hence atomic.
-extern std::atomic<uint32_t> LastPaintTime;

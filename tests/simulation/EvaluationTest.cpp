@@ -17,7 +17,6 @@
 #include "platform/Window.h"
 #include "simulation/SceneBuilders.h"
 #include "simulation/Simulation.h"
-#include "views/Theme.h"
 #include "support/TestConstants.h"
 
 namespace {

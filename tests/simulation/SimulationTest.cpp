@@ -9,7 +9,7 @@
 #include "geometry/Log.h"
 #include "simulation/SceneBuilders.h"
 #include "simulation/Simulation.h"
-#include "views/Theme.h"
+#include "views/ViewState.h"
 
 namespace {
 

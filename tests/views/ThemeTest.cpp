@@ -6,8 +6,10 @@
 #include <limits>
 
 #include "geometry/VectorMath.h"
-#include "views/Theme.h"
+#include "simulation/EvalWorker.h"
 #include "support/TestConstants.h"
+#include "views/Theme.h"
+#include "views/ViewState.h"
 
 namespace {
 
