@@ -2,14 +2,29 @@
 // reaches the host.
 #pragma once
 
+#include <exception>
 #include <utility>
 
-// Runs the body and returns its result, or the neutral value when anything is thrown.
+#include "geometry/Log.h"
+
+// The one log line of a failed export: what was thrown, when it says.
+inline void LogExportFailure() noexcept {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log(L"... an exported call failed: %s", e.what());
+    } catch (...) {
+        Log(L"... an exported call failed");
+    }
+}
+
+// Runs the body and returns its result, or the neutral value when anything is thrown (logged).
 template <class Result, class Body>
 Result Guarded(Result neutral, Body&& body) noexcept {
     try {
         return std::forward<Body>(body)();
     } catch (...) {
+        LogExportFailure();
         return neutral;
     }
 }
@@ -20,6 +35,7 @@ void Guarded(Body&& body) noexcept {
     try {
         std::forward<Body>(body)();
     } catch (...) {
+        LogExportFailure();
     }
 }
 

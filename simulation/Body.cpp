@@ -98,12 +98,15 @@ void Body::ResetToTime(double t) {
     if (j >= keys.Count() - 1) j = keys.Count() - 1;
     // The keys after j belong to the evaluation that follows and are published as it records them.
     PublishKeyCount(j + 1);
-    const BodyKey& restored = keys[j];
-    distance = restored.distance;
-    position = restored.position;
-    orientation = restored.orientation;
-    linearVelocity = restored.linearVelocity;
-    angularVelocity = restored.angularVelocity;
+    RestoreState(keys[j]);
+}
+
+void Body::RestoreState(const BodyKey& state) {
+    distance = state.distance;
+    position = state.position;
+    orientation = state.orientation;
+    linearVelocity = state.linearVelocity;
+    angularVelocity = state.angularVelocity;
     UpdateDerivedState();
     force.SetZero();
     torque.SetZero();
@@ -144,11 +147,8 @@ void Body::Integrate() {
 }
 
 void Body::EvalKinematics(bool updateSimulation) {
-    try {
-        KinematicSegment::Build(segments, initialSpeed);
-        if (updateSimulation && simulation) simulation->UpdateMinTime();
-    } catch (...) {
-    }
+    KinematicSegment::Build(segments, initialSpeed);
+    if (updateSimulation && simulation) simulation->UpdateMinTime();
 }
 
 void Body::SetMass(double mass) {

@@ -130,6 +130,10 @@ public:
     // The state at time t: the current state for the unset time (or without keys), the parent-following
     // or kinematic state before 0, else the recorded keys interpolated (clamped to the published ones).
     BodyKey GetState(double t) const;
+    // The state being integrated (time 0, flag 0).
+    BodyKey CurrentState() const;
+    // Makes the key's state the current one: derived state updated, force and torque cleared.
+    void RestoreState(const BodyKey& state);
     // Rotation, its transpose and inverse, and the world inertia and its inverse, from the orientation.
     void UpdateDerivedState();
     // An impulse J at world point p: velocity += J / m, angular velocity += I_world^-1 ((p - x) x J).
@@ -242,7 +246,6 @@ protected:
     BodyKey KinematicState(double t, const KinematicSample& sample) const;
     // The world direction of the initial velocity, from key 0's orientation.
     Vector3 KinematicDirection() const;
-    BodyKey CurrentState() const;
     // Lets the host read keys [0, count).
     void PublishKeyCount(int count) { publishedKeys.store(count, std::memory_order_release); }
 

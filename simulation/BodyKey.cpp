@@ -23,3 +23,13 @@ BodyKey BodyKey::Interpolate(const BodyKey& a, const BodyKey& b, double f) {
     k.angularVelocity = Lerp(a.angularVelocity, b.angularVelocity, f);
     return k;
 }
+
+bool BodyKey::IsFinite() const {
+    const double values[] = {distance,          position.x,        position.y,        position.z,
+                             orientation.x,     orientation.y,     orientation.z,     orientation.w,
+                             linearVelocity.x,  linearVelocity.y,  linearVelocity.z,  angularVelocity.x,
+                             angularVelocity.y, angularVelocity.z};
+    for (double v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}

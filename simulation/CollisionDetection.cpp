@@ -53,10 +53,8 @@ public:
             if (!placements[i].takesPart) continue;
             for (int j = i + 1; j < s.bodies.Count(); ++j) {
                 if (!placements[j].takesPart) continue;
-                try {
-                    Resolve(i, j);
-                } catch (...) {
-                }
+                s.StepFailureCounts().Run(StepOperation::CollisionPair, s.bodies[i].Get(),
+                                          [&] { Resolve(i, j); });
             }
         }
     }
@@ -215,8 +213,5 @@ private:
 }  // namespace
 
 void Simulation::DetectCollisions() {
-    try {
-        CollisionPass(*this).Run();
-    } catch (...) {
-    }
+    stepFailures.Run(StepOperation::CollisionPass, nullptr, [&] { CollisionPass(*this).Run(); });
 }

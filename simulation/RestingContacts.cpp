@@ -69,13 +69,10 @@ public:
     }
 
 private:
-    // A failure in one body's or pair's collection loses only its records.
+    // A failure in one body's or pair's collection loses only its records; it is counted.
     template <class Work>
-    static void Guarded(Work&& work) {
-        try {
-            work();
-        } catch (...) {
-        }
+    void Guarded(Work&& work) {
+        s.StepFailureCounts().Run(StepOperation::RestingContacts, nullptr, work);
     }
 
     bool Place() {
@@ -231,7 +228,7 @@ void Simulation::SolveRestingContacts() {
         Body* seed = bodies[i].Get();
         if (!seed || seed->islandMark != 0) continue;
         ++lists.islandCount;
-        try {
+        stepFailures.Run(StepOperation::RestingContacts, seed, [&] {
             if (lists.GrowIsland(seed)) {
                 if (lists.islandRecords.Count() > 0) ++lists.islandsWithRecords;
                 SolveContactIsland(lists.islandBodies.Data(), lists.islandBodies.Count(),
@@ -239,8 +236,7 @@ void Simulation::SolveRestingContacts() {
             } else {
                 ++lists.incompleteIslands;
             }
-        } catch (...) {
-        }
+        });
         plat::YieldThread();
     }
     // The records hold references to their bodies; none is kept past the step.
@@ -258,7 +254,10 @@ void Simulation::SolveContactIsland(Body* const* islandBodies, int bodyCount, Co
                                     int recordCount) {
     if (!islandBodies || !records || bodyCount < 1 || recordCount < 1) return;
     IslandSolver& solver = restingContacts.solver;
-    if (solver.Solve(islandBodies, bodyCount, records, recordCount, *this) != IslandOutcome::Solved) return;
+    IslandOutcome outcome = solver.Solve(islandBodies, bodyCount, records, recordCount, *this);
+    if (outcome == IslandOutcome::Failed)
+        stepFailures.Count(StepOperation::ContactIsland, islandBodies[0], "the contact forces could not be solved");
+    if (outcome != IslandOutcome::Solved) return;
     for (int i = 0; i < bodyCount; ++i) {
         Body* body = islandBodies[i];
         if (!IsReevaluated(*body)) continue;

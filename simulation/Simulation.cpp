@@ -201,20 +201,14 @@ bool Simulation::RemoveDetectedContactsOfPair(const BodyPair& pair, int start) {
         start);
 }
 
-// Parts that follow a parent and fixed bodies have no pre-phase of their own. A failure while asking
-// the bodies keeps what was found so far.
+// Parts that follow a parent and fixed bodies have no pre-phase of their own.
 void Simulation::UpdateMinTime() {
-    minTime = 0.0;
-    try {
-        for (const RefPtr<Body>& body : bodies)
-            if (body && body->MovesOnItsOwn())
-                minTime = std::min(minTime, body->GetKinStartTime());
-        for (const RefPtr<Body>& multiBody : multiBodies)
-            if (multiBody && multiBody->IsEnabled())
-                minTime = std::min(minTime, multiBody->GetKinStartTime());
-    } catch (...) {
-    }
-    minTime = std::max(minTime, kEarliestMinTime);
+    double earliest = 0.0;
+    for (const RefPtr<Body>& body : bodies)
+        if (body && body->MovesOnItsOwn()) earliest = std::min(earliest, body->GetKinStartTime());
+    for (const RefPtr<Body>& multiBody : multiBodies)
+        if (multiBody && multiBody->IsEnabled()) earliest = std::min(earliest, multiBody->GetKinStartTime());
+    minTime = std::max(earliest, kEarliestMinTime);
     numKeysKinematics = ComputeNumKeysKinematics();
 }
 
@@ -224,13 +218,10 @@ void Simulation::EvalKinematics(Body* body) {
         body->EvalKinematics(true);
         return;
     }
-    try {
-        for (const RefPtr<Body>& each : bodies)
-            if (each && each->MovesOnItsOwn()) each->EvalKinematics(false);
-        for (const RefPtr<Body>& multiBody : multiBodies)
-            if (multiBody && multiBody->IsEnabled()) multiBody->EvalKinematics(false);
-    } catch (...) {
-    }
+    for (const RefPtr<Body>& each : bodies)
+        if (each && each->MovesOnItsOwn()) each->EvalKinematics(false);
+    for (const RefPtr<Body>& multiBody : multiBodies)
+        if (multiBody && multiBody->IsEnabled()) multiBody->EvalKinematics(false);
     UpdateMinTime();
 }
 

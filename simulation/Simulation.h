@@ -18,6 +18,7 @@
 #include "simulation/RestingContacts.h"
 #include "simulation/SimulationClock.h"
 #include "simulation/SimulationRecords.h"
+#include "simulation/StepFailures.h"
 #include "simulation/Spring.h"
 
 class Constraint;
@@ -276,6 +277,11 @@ public:
     int GetFailedIslandCount() const {
         return restingContacts.solver.GetFailedCount() + restingContacts.incompleteIslands;
     }
+    // The failures that the passes of the current run went on past, per operation (StepFailures.h);
+    // each reset and each evaluation starts a new run.
+    const StepFailures& GetStepFailures() const { return stepFailures; }
+    // Where a pass counts a failure of one of its parts.
+    StepFailures& StepFailureCounts() { return stepFailures; }
 
 private:
     friend class EvalWorker;
@@ -340,6 +346,9 @@ private:
     Array<uint8_t> placed;
     // The resting-contact pass's pool, island lists and solver, kept between steps.
     RestingContacts restingContacts;
+    StepFailures stepFailures;
+    // Scratch of the step: 1 for a body whose forces failed at this key, so its state is held.
+    Array<uint8_t> heldBodies;
 };
 
 // The current simulation of the process; null before the first new one and after a delete.

@@ -1,5 +1,6 @@
 // SimulationStep: the step of the whole scene, the resets, and the widening of incremental re-evaluation.
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 
 #include "geometry/MeshQueries.h"
@@ -7,7 +8,6 @@
 #include "simulation/Simulation.h"
 
 namespace {
-
 
 bool IsMovable(const Body* body) {
     return body && body->IsMovable();
@@ -26,6 +26,10 @@ bool HasCollisionMesh(const Body& body) {
     return body.surface && body.GetTree();
 }
 
+bool IsFinite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 }  // namespace
 
 bool Simulation::IsReevaluated(const Body& body) const {
@@ -39,20 +43,17 @@ void Simulation::SetKey(int k) {
 }
 
 // The lists are walked by index in their current order; nothing is added to or removed from them during
-// a step. A failure in the force, contact and integration passes ends them, but the valid-until times
-// are still raised.
+// a step. Each pass goes on past a failure of one of its bodies, springs, pairs or islands, which is
+// counted (StepFailures); a body whose forces or integration failed keeps its state of the last key.
 void Simulation::Step() {
     SetKey(GetKey() + 1);
     PropagateReevaluation();
     DetectCollisions();
-    try {
-        ApplySprings();
-        ComputeBodyForces();
-        SolveRestingContacts();
-        IntegrateBodies();
-        RecordMultiBodies();
-    } catch (...) {
-    }
+    ApplySprings();
+    ComputeBodyForces();
+    SolveRestingContacts();
+    IntegrateBodies();
+    RecordMultiBodies();
     ExtendValidUntil();
 }
 
@@ -64,25 +65,49 @@ void Simulation::ApplySprings() {
         Spring* spring = springs[i].Get();
         if (!spring) continue;
         if (incremental && (settled(spring->bodyA.Get()) || settled(spring->bodyB.Get()))) continue;
-        spring->ApplyForce();
+        stepFailures.Run(StepOperation::Spring, nullptr, [&] { spring->ApplyForce(); });
     }
 }
 
+// A body whose forces throw or are not numbers gets none and is marked, so that it is held at this key.
 void Simulation::ComputeBodyForces() {
-    for (int i = 0; i < bodies.Count(); ++i) {
+    int n = bodies.Count();
+    bool marks = heldBodies.SetSize(n, false);
+    if (marks) std::fill(heldBodies.begin(), heldBodies.end(), uint8_t(0));
+    for (int i = 0; i < n; ++i) {
         Body* body = bodies[i].Get();
         if (!body || !IsReevaluated(*body)) continue;
-        body->ComputeForces();
-        body->force += Vector3(0, 0, -gravity * body->massProperties.mass);
+        bool computed = stepFailures.Run(StepOperation::BodyForces, body, [&] {
+            body->ComputeForces();
+            body->force += Vector3(0, 0, -gravity * body->massProperties.mass);
+        });
+        if (computed && !(IsFinite(body->force) && IsFinite(body->torque))) {
+            stepFailures.Count(StepOperation::BodyForces, body, "a force or torque that is not a number");
+            computed = false;
+        }
+        if (computed) continue;
+        body->force.SetZero();
+        body->torque.SetZero();
+        if (marks) heldBodies[i] = 1;
     }
 }
 
+// A held body, and one whose integration throws or leaves a state that is not a number, records its
+// state of the last key again.
 void Simulation::IntegrateBodies() {
     for (int i = 0; i < bodies.Count(); ++i) {
         Body* body = bodies[i].Get();
         if (!body || !IsReevaluated(*body)) continue;
-        body->Integrate();
-        body->RecordKey();
+        BodyKey before = body->CurrentState();
+        bool held = i < heldBodies.Count() && heldBodies[i];
+        bool integrated =
+            !held && stepFailures.Run(StepOperation::Integration, body, [&] { body->Integrate(); });
+        if (integrated && !body->CurrentState().IsFinite()) {
+            stepFailures.Count(StepOperation::Integration, body, "a state that is not a number");
+            integrated = false;
+        }
+        if (!integrated) body->RestoreState(before);
+        stepFailures.Run(StepOperation::Integration, body, [&] { body->RecordKey(); });
     }
 }
 
@@ -91,7 +116,8 @@ void Simulation::RecordMultiBodies() {
     for (int i = 0; i < multiBodies.Count(); ++i) {
         Body* multiBody = multiBodies[i].Get();
         if (!multiBody || multiBody->IsDisabled()) continue;
-        if (!incremental || multiBody->validUntil <= now) multiBody->RecordKey();
+        if (!incremental || multiBody->validUntil <= now)
+            stepFailures.Run(StepOperation::MultiBodyRecord, multiBody, [&] { multiBody->RecordKey(); });
     }
 }
 
@@ -116,23 +142,22 @@ int Simulation::StartKey(double t) const {
     return k > 0 ? k : 0;
 }
 
+// A failure reaches the caller with the keys marked as not matching the scene.
 void Simulation::Reset(double t) {
     StopEval();
     keysMatchScene = false;
-    try {
-        RecountKeys();
-        int k = StartKey(t);
-        SetKey(k);
-        double start = GetTime();
-        for (RefPtr<Body>& body : bodies)
-            if (body && !body->FollowsParent() && body->IsEnabled()) body->ResetToTime(start);
-        for (RefPtr<Body>& multiBody : multiBodies)
-            if (multiBody && multiBody->IsEnabled()) multiBody->ResetToTime(start);
-        CutRecordsFrom(start);
-        SetKey(std::max(k - 1, 0));
-        keysMatchScene = true;
-    } catch (...) {
-    }
+    stepFailures.Clear();
+    RecountKeys();
+    int k = StartKey(t);
+    SetKey(k);
+    double start = GetTime();
+    for (RefPtr<Body>& body : bodies)
+        if (body && !body->FollowsParent() && body->IsEnabled()) body->ResetToTime(start);
+    for (RefPtr<Body>& multiBody : multiBodies)
+        if (multiBody && multiBody->IsEnabled()) multiBody->ResetToTime(start);
+    CutRecordsFrom(start);
+    SetKey(std::max(k - 1, 0));
+    keysMatchScene = true;
 }
 
 // Drops what happened from t on. A contact resolved from t on whose first overlap came before t leaves
@@ -171,22 +196,19 @@ void Simulation::RestorePending(const EEScontact& contact) {
 // the recursion through its contact partners.
 bool Simulation::ResetBody(Body* body, double t) {
     if (!incremental || !body || body->IsDisabled() || !(body->validUntil > t)) return false;
-    try {
-        Body* reset = body;
-        if (body->IsMultiBody() || body->parent) {
-            if (body->parent) reset = body->parent;
-            if (reset->IsDisabled()) return false;
-            reset->ResetToTime(t);
-        } else {
-            body->ResetToTime(t);
-            pendingContacts.RemoveWhere([&](const PendingContact& p) {
-                return (p.bodyA == body || p.bodyB == body) && p.firstTouch >= t;
-            });
-            ResetContactPartners(body, t);
-        }
-        ResetLinkPartners(reset, t);
-    } catch (...) {
+    Body* reset = body;
+    if (body->IsMultiBody() || body->parent) {
+        if (body->parent) reset = body->parent;
+        if (reset->IsDisabled()) return false;
+        reset->ResetToTime(t);
+    } else {
+        body->ResetToTime(t);
+        pendingContacts.RemoveWhere([&](const PendingContact& p) {
+            return (p.bodyA == body || p.bodyB == body) && p.firstTouch >= t;
+        });
+        ResetContactPartners(body, t);
     }
+    ResetLinkPartners(reset, t);
     return true;
 }
 
@@ -231,15 +253,14 @@ void Simulation::ResetBodyFromHost(Body* body, double t) {
 // Repeated until a whole round resets nothing: a body pulled in by one pass may touch others.
 void Simulation::PropagateReevaluation() {
     if (!incremental) return;
-    try {
+    stepFailures.Run(StepOperation::Propagation, nullptr, [&] {
         double now = GetTime();
         bool changed = true;
         while (changed) {
             changed = PropagateThroughSprings(now);
             if (PropagateThroughBodyPairs(now)) changed = true;
         }
-    } catch (...) {
-    }
+    });
 }
 
 bool Simulation::PropagateThroughSprings(double t) {

@@ -64,7 +64,8 @@ TEST(SimulationStep, FixedAndDisabledBodiesAreNeverIntegrated) {
     EXPECT_EQ(fixed->GetState(0.05).position.z, 5.0);
 }
 
-TEST(SimulationStep, AFailureInTheForcePassesStillRaisesTheValidUntilTimes) {
+// The failing body is held; the passes go on for the other one, and every valid-until time is raised.
+TEST(SimulationStep, AFailureInTheForcePassStillRaisesTheValidUntilTimes) {
     Simulation s;
     s.incremental = true;
     s.SetMaxTime(0.1);
@@ -74,7 +75,9 @@ TEST(SimulationStep, AFailureInTheForcePassesStillRaisesTheValidUntilTimes) {
     thrower->throwInForces = true;
     for (int i = 0; i < 4; ++i) s.Step();
     EXPECT_EQ(s.GetKey(), 4);
-    EXPECT_EQ(thrower->integrations + other->integrations, 0) << "the passes after the failure are skipped";
+    EXPECT_EQ(thrower->integrations, 0) << "the failing body is held";
+    EXPECT_EQ(other->integrations, 4) << "the other body is stepped";
+    EXPECT_DOUBLE_EQ(thrower->validUntil, 5 * kStep);
     EXPECT_DOUBLE_EQ(other->validUntil, 5 * kStep);
 }
 
