@@ -54,13 +54,13 @@ public:
     ContactCollector(Simulation& simulation, RestingContacts& lists)
         : s(simulation), pool(lists.pool), placements(lists.placements), now(simulation.GetTime()) {
         linking = now <= s.GetMaxTime();
-        while (k0 < s.restingLinks.Count() && s.restingLinks[k0].time < now) ++k0;
+        while (k0 < s.RestingLinks().Count() && s.RestingLinks()[k0].time < now) ++k0;
     }
 
     void Run() {
         pool.SetSize(0, false);
         if (!Place()) return;
-        int n = s.bodies.Count();
+        int n = s.Bodies().Count();
         for (int i = 0; i < n; ++i)
             if (TakesPart(i)) Guarded([&] { CollectAgainstGroundAndFixed(i); });
         for (int i = 0; i < n; ++i)
@@ -76,11 +76,11 @@ private:
     }
 
     bool Place() {
-        int n = s.bodies.Count();
+        int n = s.Bodies().Count();
         if (!placements.SetSize(n, false)) return false;
         for (int i = 0; i < n; ++i) {
             Placement& p = placements[i];
-            const Body* body = s.bodies[i].Get();
+            const Body* body = s.Bodies()[i].Get();
             p.hasMesh = body && body->surface && body->GetTree();
             if (!p.hasMesh) continue;
             p.surface = PlaceAtCurrentState(body);
@@ -94,8 +94,8 @@ private:
 
     // A movable body that is re-evaluated at this key.
     bool TakesPart(int i) const {
-        const Body* body = s.bodies[i].Get();
-        return IsMovable(body) && (!s.incremental || body->validUntil <= now);
+        const Body* body = s.Bodies()[i].Get();
+        return IsMovable(body) && (!s.IsIncremental() || body->validUntil <= now);
     }
 
     bool MayTouch(int i, int j) const {
@@ -105,7 +105,7 @@ private:
     // The ground plane outside the terrain rectangle and every enabled fixed body: the body's contacts
     // with all of them are merged and cut to the fastest approaching together.
     void CollectAgainstGroundAndFixed(int i) {
-        Body* body = s.bodies[i].Get();
+        Body* body = s.Bodies()[i].Get();
         int first = pool.Count();
         double friction = IsSet(body->GetStaticFriction())
                               ? std::min(body->GetStaticFriction(), body->GetAdhesion())
@@ -116,13 +116,13 @@ private:
         if (p.hasMesh && p.low.z <= 0 && p.high.z >= 0) {
             CollisionPair plane(kGround0, kGround1, kGround2, body);
             if (plane.CollectOverlaps() > 0)
-                plane.AddPlaneContactConstraints(body, pool, first, restitution, friction, &s.groundRectMin,
-                                                 &s.groundRectMax);
+                plane.AddPlaneContactConstraints(body, pool, first, restitution, friction, &s.GetTerrainRectMin(),
+                                                 &s.GetTerrainRectMax());
         }
         double ownFriction =
             IsSet(body->GetStaticFriction()) ? body->GetStaticFriction() : body->GetAdhesion();
-        for (int j = 0; j < s.bodies.Count(); ++j) {
-            Body* fixed = s.bodies[j].Get();
+        for (int j = 0; j < s.Bodies().Count(); ++j) {
+            Body* fixed = s.Bodies()[j].Get();
             if (!fixed || !fixed->IsEnabledFixed()) continue;
             if (!MayTouch(i, j) || s.IsNoCollisionPair(body, fixed)) continue;
             CollisionPair pair(body, fixed);
@@ -136,8 +136,8 @@ private:
     // Two re-evaluated movable bodies of which at least one hands its contacts to this pass.
     void CollectPair(int i, int j) {
         if (!TakesPart(i) || !TakesPart(j)) return;
-        Body* a = s.bodies[i].Get();
-        Body* b = s.bodies[j].Get();
+        Body* a = s.Bodies()[i].Get();
+        Body* b = s.Bodies()[j].Get();
         if (!(a->HasAutoEES() || b->HasAutoEES())) return;
         if (!MayTouch(i, j) || s.IsNoCollisionPair(a, b)) return;
         CollisionPair pair(a, b);
@@ -154,9 +154,9 @@ private:
     // The joints of the bodies, vehicles and multibodies; the movable bodies they join are linked.
     void CollectJoints() {
         int first = pool.Count();
-        for (RefPtr<Body>& body : s.bodies)
+        for (const RefPtr<Body>& body : s.Bodies())
             if (body && body->IsEnabled()) Guarded([&] { body->AddConstraints(pool); });
-        for (RefPtr<Body>& multiBody : s.multiBodies)
+        for (const RefPtr<Body>& multiBody : s.MultiBodies())
             if (multiBody && multiBody->IsEnabled())
                 Guarded([&] { multiBody->AddConstraints(pool); });
         if (!linking) return;
@@ -170,8 +170,8 @@ private:
     // One link per pair and key: the new links of a key go before the older links of the same time, so
     // the list stays in time order.
     void Link(Body* a, Body* b) {
-        if (IndexOfPair(s.restingLinks, BodyPair{a, b}, k0) >= 0) return;
-        s.restingLinks.InsertAt({a, b, now}, k0);
+        if (IndexOfPair(s.RestingLinks(), BodyPair{a, b}, k0) >= 0) return;
+        s.AddRestingLink({a, b, now});
     }
 
     Simulation& s;

@@ -169,9 +169,9 @@ int Simulation::NearestCollisionKey(const Vector3& origin, const Vector3& direct
     try {
         Ray ray{origin, direction};
         double size = g_theme.GetContactSize();
-        std::shared_lock lock(contactLock);
+        std::shared_lock lock(contacts.Lock());
         if (!ignoreSelected && selectedContactId >= 0) {
-            for (const EEScontact& c : detectedContacts) {
+            for (const EEScontact& c : contacts.Detected()) {
                 if (GetContactId(c) != selectedContactId) continue;
                 double d = MarkerDistance(ray, axis1, axis2, c.position);
                 if (d >= 0 && d < size / 2) {
@@ -183,7 +183,7 @@ int Simulation::NearestCollisionKey(const Vector3& origin, const Vector3& direct
         }
         const EEScontact* best = nullptr;
         double bestDistance = 0;
-        for (const EEScontact& c : detectedContacts) {
+        for (const EEScontact& c : contacts.Detected()) {
             double d = MarkerDistance(ray, axis1, axis2, c.position);
             if (d >= 0 && d < size / 6 && (!best || d < bestDistance)) {
                 best = &c;

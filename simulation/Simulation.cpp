@@ -19,9 +19,6 @@ constexpr double kEarliestMinTime = -30.0;
 }  // namespace
 
 Simulation::Simulation() : evalWorker(this) {
-    pendingContacts.Reserve(kListReserve);
-    detectedContacts.Reserve(kListReserve);
-    manualContacts.Reserve(kListReserve);
     restingLinks.Reserve(kListReserve);
 }
 
@@ -30,9 +27,7 @@ Simulation::Simulation() : evalWorker(this) {
 Simulation::~Simulation() {
     evalWorker.Stop();
     restingLinks.SetSize(0);
-    manualContacts.SetSize(0);
-    detectedContacts.SetSize(0);
-    pendingContacts.SetSize(0);
+    contacts.Clear();
     noCollisionPairs.SetSize(0);
     springs.SetSize(0);
     multiBodies.SetSize(0);
@@ -113,11 +108,23 @@ bool Simulation::RemoveBody(Body* body) {
         springs.RemoveWhere(
             [body](const RefPtr<Spring>& s) { return s && (s->bodyA == body || s->bodyB == body); });
         RemoveRecordsOfBody(noCollisionPairs, body);
-        RemoveRecordsOfBody(pendingContacts, body);
+        contacts.ForgetPendingOfBody(body);
         RemoveRecordsOfBody(restingLinks, body);
         return bodies.Remove(body);
     } catch (...) {
         Log(L"... Simulation::RemoveBody failed");
+        return false;
+    }
+}
+
+bool Simulation::AddMultiBody(Body* multiBody) {
+    try {
+        StopEval();
+        if (!multiBodies.Append(RefPtr<Body>(multiBody))) throw std::bad_alloc();
+        keysMatchScene = false;
+        return true;
+    } catch (...) {
+        Log(L"... Simulation::AddMultiBody failed");
         return false;
     }
 }
@@ -127,7 +134,7 @@ bool Simulation::RemoveMultiBody(Body* multiBody) {
     try {
         StopEval();
         RefPtr<Body> hold(multiBody);
-        RemoveRecordsOfBody(pendingContacts, multiBody);
+        contacts.ForgetPendingOfBody(multiBody);
         RemoveRecordsOfBody(restingLinks, multiBody);
         return multiBodies.Remove(multiBody);
     } catch (...) {
@@ -179,26 +186,16 @@ bool Simulation::IsNoCollisionPair(const Body* a, const Body* b) const {
     return false;
 }
 
-EEScontact* Simulation::FindManualContact(const BodyPair& pair, int order, bool below) {
-    EEScontact* found = nullptr;
-    for (EEScontact& contact : manualContacts) {
-        if (!IsPair(BodyPair{contact.bodyA.Get(), contact.bodyB.Get()}, pair)) continue;
-        if (!below) {
-            if (contact.order == order) return &contact;
-        } else if (contact.order >= 0 && contact.order < order && (!found || contact.order > found->order)) {
-            found = &contact;
-        }
-    }
-    return found;
+bool Simulation::AddRestingLink(const RestingLink& link) {
+    int index = restingLinks.Count();
+    while (index > 0 && restingLinks[index - 1].time >= link.time) --index;
+    return restingLinks.InsertAt(link, index);
 }
 
-bool Simulation::RemoveDetectedContactsOfPair(const BodyPair& pair, int start) {
-    std::unique_lock lock(contactLock);
-    return detectedContacts.RemoveWhere(
-        [&](const EEScontact& c) {
-            return IsPair(BodyPair{c.bodyA.Get(), c.bodyB.Get()}, pair);
-        },
-        start);
+void Simulation::SetTerrainRect(const Vector2& min, const Vector2& max) {
+    StopEval();
+    groundRectMin = min;
+    groundRectMax = max;
 }
 
 // Parts that follow a parent and fixed bodies have no pre-phase of their own.
@@ -311,7 +308,7 @@ void NewSimulation() {
     TraceBodyId = -1;
     RefPtr<Simulation> fresh(new Simulation());
     g_simulation = fresh;
-    fresh->incremental = true;
+    fresh->SetIncremental(true);
     Body* ground = fresh->AddBody();
     if (!ground) return;
     ground->id = kGroundBodyId;

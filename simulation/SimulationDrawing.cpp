@@ -337,9 +337,9 @@ void Simulation::DrawImpulseArrows(RefAPI* renderer) const {
     try {
         Array<ContactGlyph> glyphs;
         {
-            std::shared_lock lock(contactLock);
-            if (!glyphs.Reserve(detectedContacts.Count())) return;
-            for (const EEScontact& c : detectedContacts) {
+            std::shared_lock lock(contacts.Lock());
+            if (!glyphs.Reserve(contacts.Detected().Count())) return;
+            for (const EEScontact& c : contacts.Detected()) {
                 if (c.stickImpulse == Vector3()) continue;
                 glyphs.Append({c.position, c.planeNormal, c.impulse, c.stickImpulse, c.friction, c.time,
                                GetContactId(c)});

@@ -160,36 +160,16 @@ void Simulation::Reset(double t) {
     keysMatchScene = true;
 }
 
-// Drops what happened from t on. A contact resolved from t on whose first overlap came before t leaves
-// its pair pending again from that overlap, so the detect-time delay is measured as before. The lists
-// keep their storage.
+// Drops the contact records (ContactStore::CutFrom) and resting links from t on; at key 0 all of them.
 void Simulation::CutRecordsFrom(double t) {
+    contacts.CutFrom(t, GetKey() == 0);
     if (GetKey() == 0) {
-        pendingContacts.SetSize(0, false);
-        {
-            std::unique_lock lock(contactLock);
-            detectedContacts.SetSize(0, false);
-        }
         restingLinks.SetSize(0, false);
         return;
-    }
-    pendingContacts.RemoveWhere([t](const PendingContact& p) { return p.firstTouch >= t; });
-    int kept = 0;
-    while (kept < detectedContacts.Count() && detectedContacts[kept].time < t) ++kept;
-    for (const EEScontact& contact : detectedContacts)
-        if (contact.time >= t && contact.timeDetect < t) RestorePending(contact);
-    {
-        std::unique_lock lock(contactLock);
-        detectedContacts.SetSize(kept, false);
     }
     int links = 0;
     while (links < restingLinks.Count() && restingLinks[links].time < t) ++links;
     restingLinks.SetSize(links, false);
-}
-
-void Simulation::RestorePending(const EEScontact& contact) {
-    RemovePair(pendingContacts, PairOf(contact), 0);
-    pendingContacts.Append({contact.bodyA.Get(), contact.bodyB.Get(), contact.timeDetect});
 }
 
 // A body reset from t gets valid-until time t at once and is not reset again from t or later, which ends
@@ -203,9 +183,7 @@ bool Simulation::ResetBody(Body* body, double t) {
         reset->ResetToTime(t);
     } else {
         body->ResetToTime(t);
-        pendingContacts.RemoveWhere([&](const PendingContact& p) {
-            return (p.bodyA == body || p.bodyB == body) && p.firstTouch >= t;
-        });
+        contacts.ForgetPendingOfBodyFrom(body, t);
         ResetContactPartners(body, t);
     }
     ResetLinkPartners(reset, t);
@@ -215,17 +193,18 @@ bool Simulation::ResetBody(Body* body, double t) {
 // The recursion may remove contacts anywhere in the list, so the scan starts again after each one; every
 // round removes at least the contact it found.
 void Simulation::ResetContactPartners(Body* body, double t) {
-    for (int i = 0; i < detectedContacts.Count();) {
-        const EEScontact& found = detectedContacts[i];
+    const Array<EEScontact>& detected = contacts.Detected();
+    for (int i = 0; i < detected.Count();) {
+        const EEScontact& found = detected[i];
         if (found.time < t || !Involves(found, body)) {
             ++i;
             continue;
         }
         EEScontact contact = found;
         BodyPair pair = PairOf(contact);
-        RemoveDetectedContactsOfPair(pair, i);
+        contacts.RemoveDetectedOfPair(pair, i);
         ResetBody(pair.Other(body), contact.time);
-        if (contact.timeDetect < t) RestorePending(contact);
+        if (contact.timeDetect < t) contacts.RestorePending(contact);
         i = 0;
     }
 }

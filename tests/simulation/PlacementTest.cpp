@@ -69,8 +69,7 @@ TEST_P(ToPlaneOnFlatGround, LaysTheLowestVertexOnARaisedFixedPlate) {
 
 TEST_P(ToPlaneOnFlatGround, WithoutGroundBelowPutsTheLowestPointAtZero) {
     Simulation sim;
-    sim.groundRectMin = {-100, -100};  // a terrain rectangle without a terrain mesh: nothing is hit
-    sim.groundRectMax = {100, 100};
+    sim.SetTerrainRect({-100, -100}, {100, 100});  // a terrain rectangle without a terrain mesh: nothing is hit
     Body* body = AddPlacedBox(sim, GetParam());
     body->ToPlane();
     ExpectLaidFlat(*body, GetParam(), 0);
