@@ -80,11 +80,6 @@ bool Overlap2D(const Body& a, const Body& b, double t) {
                                points, Vector2(), crossings);
 }
 
-// Each angle rounded to the nearest multiple of the theme's snap angle.
-Vector3 Snapped(const Vector3& angles) {
-    double s = g_theme.GetSnapAngle();
-    return {SnapToStep(angles.x, s), SnapToStep(angles.y, s), SnapToStep(angles.z, s)};
-}
 
 }  // namespace
 
@@ -167,7 +162,7 @@ NX_API int NX_CALL body_GetPosition(int id, double t, double* x, double* y, doub
 NX_API void NX_CALL body_SetInitialRotation(int id, double a, double b, double c, int snap) {
     EditBody(id, [&](Body& body) {
         Vector3 angles{a, b, c};
-        body.SetInitialRotation(snap ? Snapped(angles) : angles);
+        body.SetInitialRotation(SnapToStep(angles, g_theme.SnapStep(snap)));
     });
 }
 

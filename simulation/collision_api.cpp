@@ -173,8 +173,8 @@ NX_API int NX_CALL collision_GetPlaneAngle(int64_t id, double* heading, double* 
 }
 
 NX_API void NX_CALL collision_SetPlaneAngle(int64_t id, double heading, double elevation, int snap) {
-    double snapAngle = snap ? g_theme.GetSnapAngle() : 0;
-    EditContact(id, [&](EEScontact& c) { c.SetPlaneAngle(heading, elevation, snapAngle); });
+    double step = g_theme.SnapStep(snap);
+    EditContact(id, [&](EEScontact& c) { c.SetPlaneAngle(heading, elevation, step); });
 }
 
 NX_API int NX_CALL collision_GetImpulse(int64_t id, double* impulse) {

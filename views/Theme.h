@@ -50,6 +50,9 @@ public:
     void SetHelpersToPlane(int on) { HelpersToPlane = on != 0; }
     // The angle step of snapping, in radians; set and read in degrees, clamped to [1, 90] degrees.
     double GetSnapAngle() const { return SnapAngle; }
+    // The step the host's editing calls snap their angles to (SnapToStep): the snap angle when the call
+    // asks to snap, else 0 (no snap).
+    double SnapStep(bool snap) const { return snap ? SnapAngle : 0; }
     double GetSnapAngleDegrees() const;
     void SetSnapAngleDegrees(double degrees);
 
