@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "geometry/Log.h"
+#include "geometry/Vector3.h"
 
 // The one log line of a failed export: what was thrown, when it says.
 inline void LogExportFailure() noexcept {
@@ -43,4 +44,11 @@ void Guarded(Body&& body) noexcept {
 template <class T, class V>
 void SetIfNotNull(T* out, V&& value) {
     if (out) *out = std::forward<V>(value);
+}
+
+// The components of a vector through three out-pointers, each skipped when null.
+inline void SetIfNotNull(double* x, double* y, double* z, const Vector3& v) {
+    SetIfNotNull(x, v.x);
+    SetIfNotNull(y, v.y);
+    SetIfNotNull(z, v.z);
 }

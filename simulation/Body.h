@@ -38,6 +38,8 @@ constexpr double kBodyUnset = -1.7e308;
 struct VelocityAngles {
     double heading = 0, pitch = 0;
 };
+// Heading in the ground plane and pitch above it of the direction of v.
+VelocityAngles DirectionAngles(const Vector3& v);
 
 // A body records one key per simulation key: key i is its state at time i x step, key 0 its initial
 // state. Before time 0 it follows its kinematic sequence or, rigidly, its parent. World frame, SI units;
@@ -134,6 +136,13 @@ public:
     BodyKey CurrentState() const;
     // Makes the key's state the current one: derived state updated, force and torque cleared.
     void RestoreState(const BodyKey& state);
+    // Readings of the recorded motion (BodyReadings.cpp). The change of speed over the step that ends at
+    // t, m/s^2, and the change of velocity in the body frame of t; 0 without a step.
+    double GetAcceleration(double t) const;
+    Vector3 GetBodyFrameAcceleration(double t) const;
+    // Whether the outlines of the two bodies' root boxes seen from above overlap at time t; one outline
+    // wholly inside the other overlaps as well. False when either has no mesh.
+    bool OutlineOverlaps2D(const Body& other, double t) const;
     // Rotation, its transpose and inverse, and the world inertia and its inverse, from the orientation.
     void UpdateDerivedState();
     // An impulse J at world point p: velocity += J / m, angular velocity += I_world^-1 ((p - x) x J).

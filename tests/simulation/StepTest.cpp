@@ -412,3 +412,40 @@ TEST(Propagation, ASettledBodyIsPulledInFromTheFirstStepAfterTheMeshesOverlap) {
 }
 
 }  // namespace
+
+namespace {
+
+// Falling from rest, the speed grows by g per second, whatever the body's heading: in the body frame of
+// a body turned a quarter about z the change of velocity still points down.
+TEST(BodyReadings, AFallingBodysAccelerationIsGravityInEveryFrame) {
+    Simulation s;
+    s.SetMaxTime(0.5);
+    ProbeBody* body = AddProbe(s, {{0, 0, 50}});
+    body->SetInitialRotation({0, 0, 1.5707963267948966});
+    RunFull(s);
+    EXPECT_NEAR(body->GetAcceleration(0.25), kGravity, 1e-9);
+    Vector3 a = body->GetBodyFrameAcceleration(0.25);
+    EXPECT_NEAR(a.x, 0, 1e-9);
+    EXPECT_NEAR(a.y, 0, 1e-9);
+    EXPECT_NEAR(a.z, -kGravity, 1e-9);
+    Body unowned(nullptr);
+    EXPECT_EQ(unowned.GetAcceleration(0.25), 0) << "no step without a simulation";
+}
+
+// Seen from above, boxes overlap when their outlines do, whatever their heights; one inside the other
+// overlaps too.
+TEST(BodyReadings, TopViewOutlinesOverlapIndependentlyOfHeight) {
+    Simulation s;
+    Body* a = AddProbe<MeshProbeBody>(s, {{0, 0, 0}}, Vector3(2, 2, 2));
+    Body* above = AddProbe<MeshProbeBody>(s, {{1.5, 0, 5}}, Vector3(2, 2, 2));
+    Body* beside = AddProbe<MeshProbeBody>(s, {{3, 0, 0}}, Vector3(2, 2, 2));
+    Body* inside = AddProbe<MeshProbeBody>(s, {{0, 0, 0}}, Vector3(0.5, 0.5, 0.5));
+    Body* noMesh = AddProbe(s, {});
+    EXPECT_TRUE(a->OutlineOverlaps2D(*above, 0));
+    EXPECT_FALSE(a->OutlineOverlaps2D(*beside, 0));
+    EXPECT_TRUE(a->OutlineOverlaps2D(*inside, 0));
+    EXPECT_TRUE(inside->OutlineOverlaps2D(*a, 0));
+    EXPECT_FALSE(a->OutlineOverlaps2D(*noMesh, 0));
+}
+
+}  // namespace
