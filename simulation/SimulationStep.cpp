@@ -155,6 +155,7 @@ void Simulation::Reset(double t) {
         if (body && !body->FollowsParent() && body->IsEnabled()) body->ResetToTime(start);
     for (RefPtr<Body>& multiBody : multiBodies)
         if (multiBody && multiBody->IsEnabled()) multiBody->ResetToTime(start);
+    ExtendRestOfMultiBodies(start, false);
     CutRecordsFrom(start);
     SetKey(std::max(k - 1, 0));
     keysMatchScene = true;
@@ -238,6 +239,7 @@ void Simulation::PropagateReevaluation() {
         while (changed) {
             changed = PropagateThroughSprings(now);
             if (PropagateThroughBodyPairs(now)) changed = true;
+            if (PropagateThroughMultiBodies(now)) changed = true;
         }
     });
 }

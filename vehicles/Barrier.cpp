@@ -1,11 +1,11 @@
 // Barrier: the block's clamped setters, its generated mesh, inertia and mesh placement, and its markers.
+#include "geometry/Clamp.h"
 #include "vehicles/Barrier.h"
 
 #include <algorithm>
 #include <new>
 
 #include "geometry/BoxTree.h"
-#include "geometry/Clamp.h"
 #include "geometry/Log.h"
 #include "geometry/OrientedBox.h"
 #include "geometry/Quaternion.h"
