@@ -27,6 +27,9 @@ struct ContactScratch {
     Array<int32_t> overlaps;
     Array<Vector2> outline;
     Array<Vector2> crossings;
+    Array<int32_t> planes;  // per record of the contact list: its plane group, -1 before it has one
+    Array<int32_t> group;   // the records of one plane group
+    Array<char> kept;       // per record: kept by the reduction
 
     ContactScratch() {
         overlaps.Reserve(kOverlapReserve);
@@ -164,6 +167,110 @@ double DepthBehindPlane(const Vector3 (&triangle)[3], const Vector3& origin, con
     double depth = 0;
     for (const Vector3& corner : triangle) depth = std::max(depth, -Vector3::Dot(corner - origin, n));
     return depth;
+}
+
+// A body pair's contacts in one plane keep at most this many points: the corners of the polygon they
+// span. More would only repeat rows the corners already give: a rank-deficient island matrix that is
+// slow to solve and may fail to be.
+constexpr int kContactsPerPlane = 4;
+// Contacts whose depths differ less than this are equally deep.
+constexpr double kDepthTolerance = 1e-4;  // m
+
+bool SamePlane(const Constraint& a, const Constraint& b) {
+    if (a.bodyA != b.bodyA || a.bodyB != b.bodyB || Vector3::Dot(a.normal, b.normal) <= kMergeNormalDot)
+        return false;
+    double offset = Vector3::Dot(b.point - a.point, a.normal);
+    return offset * offset < kMergeDistanceSquared;
+}
+
+// Twice the area of the triangle (a, b, c) seen along n, signed.
+double TwiceArea(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& n) {
+    return Vector3::Dot(Vector3::Cross(b - a, c - a), n);
+}
+
+// The contacts of `group` that span their polygon, at most kContactsPerPlane: the deepest first (of the
+// equally deep the one farthest from the middle of all, a corner of a face lying flat), then the contact
+// farthest from it, then the one that spans the largest triangle with both, then the one that adds the
+// most area outside that triangle. Marks them in `kept`.
+void ChooseSpanningContacts(const Array<Constraint>& list, const Array<int32_t>& group, Array<char>& kept) {
+    int count = group.Count();
+    if (count <= kContactsPerPlane) {
+        for (int32_t k : group) kept[k] = 1;
+        return;
+    }
+    const Vector3& n = list[group[0]].normal;
+    Vector3 middle;
+    double deepest = list[group[0]].distance;
+    for (int32_t k : group) {
+        middle += list[k].point;
+        deepest = std::max(deepest, list[k].distance);
+    }
+    middle = middle / count;
+    int chosen[kContactsPerPlane];
+    int first = -1;
+    double farthest = -1;
+    for (int32_t k : group) {
+        if (list[k].distance < deepest - kDepthTolerance) continue;
+        double d = Vector3::LengthSquared(list[k].point - middle);
+        if (d > farthest) farthest = d, first = k;
+    }
+    chosen[0] = first;
+    int found = 1;
+    auto pick = [&](auto&& score) {
+        int best = -1;
+        double bestScore = 0;
+        for (int32_t k : group) {
+            if (kept[k]) continue;
+            double value = score(list[k].point);
+            if (value > bestScore) bestScore = value, best = k;
+        }
+        if (best >= 0) {
+            kept[best] = 1;
+            chosen[found++] = best;
+        }
+        return best >= 0;
+    };
+    kept[first] = 1;
+    const Vector3& p0 = list[first].point;
+    if (!pick([&](const Vector3& q) { return Vector3::LengthSquared(q - p0); })) return;
+    const Vector3& p1 = list[chosen[1]].point;
+    if (!pick([&](const Vector3& q) { return std::abs(TwiceArea(p0, p1, q, n)); })) return;
+    const Vector3& p2 = list[chosen[2]].point;
+    double turn = TwiceArea(p0, p1, p2, n) > 0 ? 1 : -1;
+    pick([&](const Vector3& q) {
+        // The area q adds beyond the edge of the triangle it lies farthest outside.
+        double outside = -turn * TwiceArea(p0, p1, q, n);
+        outside = std::max(outside, -turn * TwiceArea(p1, p2, q, n));
+        return std::max(outside, -turn * TwiceArea(p2, p0, q, n));
+    });
+}
+
+// Cuts the contacts from `first` on to the spanning ones of each body pair and plane, keeping their order.
+void KeepSpanningContacts(Array<Constraint>& list, int first) {
+    first = std::max(first, 0);
+    int count = list.Count();
+    if (count - first <= kContactsPerPlane) return;
+    ContactScratch& scratch = Scratch();
+    if (!scratch.planes.SetSize(count, false) || !scratch.kept.SetSize(count, false)) return;
+    std::fill(scratch.planes.begin(), scratch.planes.end(), -1);
+    std::fill(scratch.kept.begin(), scratch.kept.end(), char(0));
+    for (int i = first; i < count; ++i) {
+        if (scratch.planes[i] >= 0) continue;
+        scratch.group.SetSize(0, false);
+        for (int k = i; k < count; ++k) {
+            if (scratch.planes[k] >= 0 || !SamePlane(list[i], list[k])) continue;
+            scratch.planes[k] = i;
+            if (!scratch.group.Append(k)) return;
+        }
+        ChooseSpanningContacts(list, scratch.group, scratch.kept);
+    }
+    int next = first;
+    for (int i = first; i < count; ++i) {
+        if (!scratch.kept[i]) continue;
+        if (next != i) list[next] = list[i];
+        ++next;
+    }
+    list.SetSize(next, false);
 }
 
 void KeepFastest(Array<Constraint>& list, int first) {
@@ -352,6 +459,7 @@ void CollisionPair::AddContactConstraints(Body* bodyA, Body* bodyB, Array<Constr
         contact.distance = alongB ? depthAlongB : depthAlongA;
         list.Append(contact);
     }
+    KeepSpanningContacts(list, first);
     KeepFastest(list, first);
 }
 
@@ -394,5 +502,6 @@ void CollisionPair::AddPlaneContactConstraints(Body* body, Array<Constraint>& li
         contact.distance = depth;
         list.Append(contact);
     }
+    KeepSpanningContacts(list, first);
     KeepFastest(list, first);
 }
