@@ -302,17 +302,22 @@ NX_API void NX_CALL body_Enable(int id);
 NX_API void NX_CALL body_Disable(int id);
 NX_API int NX_CALL body_IsEnabled(int id);
 
-/* Friction of resting contacts, clamped to [0.001, 20]; 0.5 for a new body. */
+/* Friction of resting contacts with the ground and fixed bodies (capped by the adhesion), clamped to
+ * [0.001, 20]; 0.5 for a new body. */
 NX_API void NX_CALL body_SetStaticFriction(int id, double mu);
 NX_API int NX_CALL body_GetStaticFriction(int id, double* mu);
-/* Restitution of resting contacts, clamped to [0, 1]; 0.05 for a new body. */
+/* Restitution of resting contacts with the ground and fixed bodies, clamped to [0, 1]; 0.05 for a new
+ * body. */
 NX_API void NX_CALL body_SetStaticRestitution(int id, double e);
 NX_API int NX_CALL body_GetStaticRestitution(int id, double* e);
-/* Friction of impacts, clamped to [0.001, 20]; -1.7e308 (unset: the simulation's default) for a new
- * body. */
+/* Friction of resting contacts with other movable bodies (the smaller of the two bodies' values that are
+ * set), clamped to [0.001, 20]; -1.7e308 (unset: the simulation's default) for a new body. Impacts take the
+ * simulation's default or a manual contact's value. */
 NX_API void NX_CALL body_SetDynamicFriction(int id, double mu);
 NX_API int NX_CALL body_GetDynamicFriction(int id, double* mu);
-/* Restitution of impacts, clamped to [0, 1]; -1.7e308 (unset: the simulation's default) for a new body. */
+/* Restitution of resting contacts with other movable bodies (the smaller of the values that are set),
+ * clamped to [0, 1]; -1.7e308 (unset: the simulation's default) for a new body. Impacts take the
+ * simulation's default or a manual contact's value. */
 NX_API void NX_CALL body_SetDynamicRestitution(int id, double e);
 NX_API int NX_CALL body_GetDynamicRestitution(int id, double* e);
 

@@ -13,9 +13,10 @@ constexpr double kErrorRate = 5;
 // A contact pushes its bodies apart in proportion to the penetration beyond a small slop, by this
 // fraction of it per step and no faster than the cap. A fixed least separation speed instead made bodies
 // at rest hop; no push-out at all left the penetration of a fall in place and let bodies creep in. The
-// slop keeps a resting contact in touch, so that it neither breaks nor pushes from step to step.
+// slop keeps a resting contact in touch, so that it neither breaks nor pushes from step to step; it is
+// small, as every contact of a stack lets its box sink by up to the slop.
 constexpr double kPushOutGain = 0.2;
-constexpr double kPenetrationSlop = 0.0005;  // m
+constexpr double kPenetrationSlop = 0.0001;  // m
 constexpr double kMaxPushOutSpeed = 0.1;     // m/s
 constexpr double kForceMixing = 0.01;
 

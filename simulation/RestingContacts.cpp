@@ -259,7 +259,8 @@ void Simulation::SolveContactIsland(Body* const* islandBodies, int bodyCount, Co
                                     int recordCount) {
     if (!islandBodies || !records || bodyCount < 1 || recordCount < 1) return;
     IslandSolver& solver = restingContacts.solver;
-    if (solver.Solve(islandBodies, bodyCount, records, recordCount, *this) != IslandOutcome::Solved) return;
+    IslandOutcome outcome = solver.Solve(islandBodies, bodyCount, records, recordCount, *this);
+    if (outcome != IslandOutcome::Solved && outcome != IslandOutcome::Recovered) return;
     for (int i = 0; i < bodyCount; ++i) {
         Body* body = islandBodies[i];
         if (!IsReevaluated(*body)) continue;

@@ -327,8 +327,8 @@ TEST_F(ConstraintRows, ALimitRowPushesOnlyBackFromTheLimitUnlessItIsLocked) {
     EXPECT_EQ(locked.hi.At(0, 5), kOpen);
 }
 
-// A penetrating contact adds a push-out to its bounce: none within the half-millimetre slop, a fifth of
-// the depth beyond it per step, and at most 0.1 m/s however deep it is.
+// A penetrating contact adds a push-out to its bounce: none within the slop of a tenth of a millimetre, a
+// fifth of the depth beyond it per step, and at most 0.1 m/s however deep it is.
 TEST_F(ConstraintRows, AContactPushesOutItsPenetrationBeyondTheSlopAtABoundedSpeed) {
     Constraint c(kConstraintContact, 0.7);
     c.bodyA = a;
@@ -337,7 +337,7 @@ TEST_F(ConstraintRows, AContactPushesOutItsPenetrationBeyondTheSlopAtABoundedSpe
     c.restitution = 0;
     const struct {
         double depth, push;  // m, m/s
-    } cases[] = {{0, 0}, {0.0005, 0}, {0.0015, 0.2 * 0.001 / clock.step}, {0.5, 0.1}};
+    } cases[] = {{0, 0}, {0.0001, 0}, {0.0011, 0.2 * 0.001 / clock.step}, {0.5, 0.1}};
     for (const auto& k : cases) {
         c.distance = k.depth;
         Rows rows(c, clock);
