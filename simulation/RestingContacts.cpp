@@ -3,9 +3,10 @@
 #include "simulation/RestingContacts.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "geometry/BoundingBox.h"
-#include "platform/Timer.h"
+#include "platform/Thread.h"
 #include "simulation/CollisionPair.h"
 #include "simulation/Simulation.h"
 
@@ -133,7 +134,7 @@ private:
             if (pair.CollectOverlaps() > 0)
                 pair.AddContactConstraints(body, fixed, pool, first, restitution, ownFriction,
                                            fixed->GetAdhesion(), true);
-            plat::YieldThread();
+            plat::YieldToOtherThreads();
         }
     }
 
@@ -152,7 +153,7 @@ private:
                                         s.GetDefaultContactRestitution());
         pair.AddContactConstraints(a, b, pool, pool.Count(), restitution, friction, kBodyUnset, false);
         if (linking) Link(Root(a), Root(b));
-        plat::YieldThread();
+        plat::YieldToOtherThreads();
     }
 
     // The joints of the bodies, vehicles and multibodies; the movable bodies they join are linked.
@@ -194,22 +195,40 @@ RestingContacts::RestingContacts() {
     islandRecords.Reserve(kIslandRecordsReserve);
 }
 
+static bool ComesBefore(const RestingContacts::BodyRecord& a, const RestingContacts::BodyRecord& b) {
+    if (a.body != b.body) return std::less<const Body*>()(a.body, b.body);
+    return a.record < b.record;
+}
+
 void RestingContacts::StartIslands(const Array<RefPtr<Body>>& bodies) {
     for (const RefPtr<Body>& body : bodies)
         if (body) body->islandMark = (body->flags & kFixedOrDisabled) ? 1 : 0;
     for (Constraint& record : pool) record.visited = 0;
+    recordsByBody.SetSize(0, false);
+    recordsListed = true;
+    for (int k = 0; k < pool.Count(); ++k) {
+        const Constraint& record = pool[k];
+        if (record.bodyA == record.bodyB) continue;
+        if (record.bodyA && !recordsByBody.Append({record.bodyA.Get(), k})) recordsListed = false;
+        if (record.bodyB && !recordsByBody.Append({record.bodyB.Get(), k})) recordsListed = false;
+    }
+    std::sort(recordsByBody.begin(), recordsByBody.end(), ComesBefore);
 }
 
+// Each member's records in pool order: the island's records come out in the order of a scan of the
+// whole pool per member, at the cost of the member's own records.
 bool RestingContacts::GrowIsland(Body* seed) {
     islandBodies.SetSize(0, false);
     islandRecords.SetSize(0, false);
-    if (!islandBodies.Append(seed)) return false;
+    if (!recordsListed || !islandBodies.Append(seed)) return false;
     seed->islandMark = 1;
     for (int k = 0; k < islandBodies.Count(); ++k) {
         const Body* current = islandBodies[k];
-        for (Constraint& record : pool) {
-            if (record.visited || record.bodyA == record.bodyB) continue;
-            if (record.bodyA != current && record.bodyB != current) continue;
+        const BodyRecord* begin = std::lower_bound(recordsByBody.begin(), recordsByBody.end(),
+                                                   BodyRecord{current, -1}, ComesBefore);
+        for (const BodyRecord* entry = begin; entry != recordsByBody.end() && entry->body == current; ++entry) {
+            Constraint& record = pool[entry->record];
+            if (record.visited) continue;
             Body* other = record.bodyA == current ? record.bodyB.Get() : record.bodyA.Get();
             record.visited = 1;
             if (other && (other->flags & kBodyDisabled)) continue;
@@ -242,10 +261,11 @@ void Simulation::SolveRestingContacts() {
             }
         } catch (...) {
         }
-        plat::YieldThread();
+        plat::YieldToOtherThreads();
     }
     // The records hold references to their bodies; none is kept past the step.
     lists.islandRecords.SetSize(0, false);
+    lists.recordsByBody.SetSize(0, false);
     lists.pool.SetSize(0, false);
 }
 

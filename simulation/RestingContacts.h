@@ -22,16 +22,25 @@ public:
     RestingContacts(const RestingContacts&) = delete;
     RestingContacts& operator=(const RestingContacts&) = delete;
 
-    // Island mark 1 for every fixed or disabled body (never an island member), 0 for the others, and
-    // no pool record visited.
+    // Island mark 1 for every fixed or disabled body (never an island member), 0 for the others, no
+    // pool record visited, and each body's list of the pool records that name it.
     void StartIslands(const Array<RefPtr<Body>>& bodies);
     // The island of a body with mark 0, breadth first: its members into islandBodies (the seed first),
     // the records that join them into islandRecords, in the order found; every member gets mark 1.
-    // False when a list could not grow: the island is then incomplete and must not be solved.
+    // False when a list could not grow (this one or the records by body): the island is then incomplete
+    // and must not be solved.
     bool GrowIsland(Body* seed);
 
     // All constraint records of the current step.
     Array<Constraint> pool;
+    // Each record that joins two different bodies, once under each body it names: sorted by body and then
+    // by pool index, so that a body's records are one run in pool order.
+    struct BodyRecord {
+        const Body* body;
+        int record;
+    };
+    Array<BodyRecord> recordsByBody;
+    bool recordsListed = true;  // false when the list could not grow: no island is complete
     Array<Body*> islandBodies;
     Array<Constraint*> islandRecords;
     IslandSolver solver;
