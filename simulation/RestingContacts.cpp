@@ -16,8 +16,6 @@ constexpr int kPoolReserve = 1000;
 constexpr int kIslandBodiesReserve = 100;
 constexpr int kIslandRecordsReserve = 1000;
 constexpr uint32_t kFixedOrDisabled = kBodyFixed | kBodyDisabled;
-// World boxes are padded by a rounding margin, so that touching boxes are never taken as apart.
-constexpr double kBoxMargin = 1e-9;
 
 bool IsMovable(const Body* body) {
     return body && !(body->flags & kFixedOrDisabled);
@@ -39,13 +37,6 @@ double SmallerSet(double a, double b, double fallback) {
     return IsSet(b) ? b : fallback;
 }
 
-using Placement = RestingContacts::Placement;
-
-bool BoxesApart(const Placement& a, const Placement& b) {
-    return a.high.x < b.low.x || b.high.x < a.low.x || a.high.y < b.low.y || b.high.y < a.low.y ||
-           a.high.z < b.low.z || b.high.z < a.low.z;
-}
-
 // The ground plane z = 0, given by three of its points, normal +z.
 const Vector3 kGround0(0, 0, 0), kGround1(1, 0, 0), kGround2(0, 1, 0);
 
@@ -54,19 +45,34 @@ const Vector3 kGround0(0, 0, 0), kGround1(1, 0, 0), kGround2(0, 1, 0);
 class ContactCollector {
 public:
     ContactCollector(Simulation& simulation, RestingContacts& lists)
-        : s(simulation), pool(lists.pool), placements(lists.placements), now(simulation.GetTime()) {
+        : s(simulation), pool(lists.pool), broad(lists.broadPhase), lists(lists), now(simulation.GetTime()) {
         linking = now <= s.GetMaxTime();
         while (k0 < s.restingLinks.Count() && s.restingLinks[k0].time < now) ++k0;
     }
 
+    // The pairs come from the broad phase in the order of nested loops over the list, the fixed bodies
+    // apart from the movable ones.
     void Run() {
         pool.SetSize(0, false);
-        if (!Place()) return;
+        if (!broad.Place(s.bodies)) return;
         int n = s.bodies.Count();
-        for (int i = 0; i < n; ++i)
-            if (TakesPart(i)) Guarded([&] { CollectAgainstGroundAndFixed(i); });
-        for (int i = 0; i < n; ++i)
-            for (int j = i + 1; j < n; ++j) Guarded([&] { CollectPair(i, j); });
+        if (!lists.movable.SetSize(n, false) || !lists.fixed.SetSize(n, false)) return;
+        for (int i = 0; i < n; ++i) {
+            const Body* body = s.bodies[i].Get();
+            lists.movable[i] = TakesPart(i);
+            lists.fixed[i] = body && (body->flags & kFixedOrDisabled) == kBodyFixed;
+        }
+        if (!broad.FindPairs(lists.movable, lists.fixed, lists.fixedPairs) ||
+            !broad.FindPairs(lists.movable, lists.movable, lists.movablePairs))
+            return;
+        int next = 0;
+        for (int i = 0; i < n; ++i) {
+            int begin = next;
+            while (next < lists.fixedPairs.Count() && lists.fixedPairs[next].first == i) ++next;
+            if (lists.movable[i]) Guarded([&] { CollectAgainstGroundAndFixed(i, begin, next); });
+        }
+        for (const BroadPhase::Pair& pair : lists.movablePairs)
+            Guarded([&] { CollectPair(pair.first, pair.second); });
         CollectJoints();
     }
 
@@ -80,36 +86,15 @@ private:
         }
     }
 
-    bool Place() {
-        int n = s.bodies.Count();
-        if (!placements.SetSize(n, false)) return false;
-        for (int i = 0; i < n; ++i) {
-            Placement& p = placements[i];
-            const Body* body = s.bodies[i].Get();
-            p.hasMesh = body && body->surface && body->GetTree();
-            if (!p.hasMesh) continue;
-            p.surface = PlaceAtCurrentState(body);
-            BoundingBox world;
-            world.Transformed(p.surface.tree->box, p.surface.transform);
-            p.low = world.GetMinCorner() - Vector3(kBoxMargin, kBoxMargin, kBoxMargin);
-            p.high = world.GetMaxCorner() + Vector3(kBoxMargin, kBoxMargin, kBoxMargin);
-        }
-        return true;
-    }
-
     // A movable body that is re-evaluated at this key.
     bool TakesPart(int i) const {
         const Body* body = s.bodies[i].Get();
         return IsMovable(body) && (!s.incremental || body->validUntil <= now);
     }
 
-    bool MayTouch(int i, int j) const {
-        return placements[i].hasMesh && placements[j].hasMesh && !BoxesApart(placements[i], placements[j]);
-    }
-
     // The ground plane outside the terrain rectangle and every enabled fixed body: the body's contacts
     // with all of them are merged and cut to the fastest approaching together.
-    void CollectAgainstGroundAndFixed(int i) {
+    void CollectAgainstGroundAndFixed(int i, int firstPair, int endPair) {
         Body* body = s.bodies[i].Get();
         int first = pool.Count();
         double friction = IsSet(body->GetStaticFriction())
@@ -117,7 +102,7 @@ private:
                               : body->GetAdhesion();
         double restitution = IsSet(body->GetStaticRestitution()) ? body->GetStaticRestitution()
                                                                  : s.GetDefaultContactRestitution();
-        const Placement& p = placements[i];
+        const BroadPhase::Placement& p = broad[i];
         if (p.hasMesh && p.low.z <= 0 && p.high.z >= 0) {
             CollisionPair plane(kGround0, kGround1, kGround2, body);
             if (plane.CollectOverlaps() > 0)
@@ -126,10 +111,9 @@ private:
         }
         double ownFriction =
             IsSet(body->GetStaticFriction()) ? body->GetStaticFriction() : body->GetAdhesion();
-        for (int j = 0; j < s.bodies.Count(); ++j) {
-            Body* fixed = s.bodies[j].Get();
-            if (!fixed || (fixed->flags & kFixedOrDisabled) != kBodyFixed) continue;
-            if (!MayTouch(i, j) || s.IsNoCollisionPair(body, fixed)) continue;
+        for (int k = firstPair; k < endPair; ++k) {
+            Body* fixed = s.bodies[lists.fixedPairs[k].second].Get();
+            if (s.IsNoCollisionPair(body, fixed)) continue;
             CollisionPair pair(body, fixed);
             if (pair.CollectOverlaps() > 0)
                 pair.AddContactConstraints(body, fixed, pool, first, restitution, ownFriction,
@@ -144,7 +128,7 @@ private:
         Body* a = s.bodies[i].Get();
         Body* b = s.bodies[j].Get();
         if (!((a->flags | b->flags) & kBodyAutoEES)) return;
-        if (!MayTouch(i, j) || s.IsNoCollisionPair(a, b)) return;
+        if (s.IsNoCollisionPair(a, b)) return;
         CollisionPair pair(a, b);
         if (pair.CollectOverlaps() <= 0) return;
         double friction =
@@ -181,7 +165,8 @@ private:
 
     Simulation& s;
     Array<Constraint>& pool;
-    Array<Placement>& placements;
+    BroadPhase& broad;
+    RestingContacts& lists;
     double now;
     bool linking = false;
     int k0 = 0;  // links before this index are older than the key

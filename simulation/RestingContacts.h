@@ -6,6 +6,7 @@
 #include "geometry/RefPtr.h"
 #include "geometry/Vector3.h"
 #include "simulation/Body.h"
+#include "simulation/BroadPhase.h"
 #include "simulation/Constraint.h"
 #include "simulation/IslandSolver.h"
 
@@ -45,14 +46,11 @@ public:
     Array<Constraint*> islandRecords;
     IslandSolver solver;
 
-    // Each body placed at its state of the step with the world box around its mesh, so that the pairs of
-    // bodies whose boxes are apart are settled before any mesh test.
-    struct Placement {
-        PlacedSurface surface;
-        Vector3 low, high;
-        bool hasMesh = false;
-    };
-    Array<Placement> placements;
+    // The bodies placed at their state of the step, and the pairs whose boxes touch: movable with fixed,
+    // and movable with movable.
+    BroadPhase broadPhase;
+    Array<char> movable, fixed;
+    Array<BroadPhase::Pair> fixedPairs, movablePairs;
 
     // Islands of the last step, and how many of them had records.
     int islandCount = 0;
