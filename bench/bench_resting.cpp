@@ -102,20 +102,11 @@ void BM_FreeBodiesStep(benchmark::State& state) {
 }
 BENCHMARK(BM_FreeBodiesStep)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// One step of the whole scene, the first 2 s of the pile's settling over and over.
+// The first 2 s of the pile's settling over and over.
 void BM_PileSettlingStep(benchmark::State& state) {
     RefPtr<Simulation> s(new Simulation());
     BuildPile(*s);
-    for (auto _ : state) {
-        if (s->GetTime() >= s->GetMaxTime()) {
-            state.PauseTiming();
-            s->Reset(0);
-            state.ResumeTiming();
-        }
-        s->Step();
-    }
-    state.counters["steps/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["islands"] = s->GetRestingContacts().islandCount;
+    StepScene(state, *s);
     state.counters["rows (last island)"] = s->GetRestingContacts().solver.GetLastRowCount();
 }
 BENCHMARK(BM_PileSettlingStep)->Unit(benchmark::kMicrosecond);

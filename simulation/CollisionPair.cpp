@@ -355,6 +355,23 @@ bool IsOverTriangle(const Vector3& p, const Vector3 (&t)[3], const Vector3& n) {
            (sides[0] <= -slack && sides[1] <= -slack && sides[2] <= -slack);
 }
 
+// Holds the point p of `contact` (its bodies, normal and friction set): merged into a record from
+// `first` on at nearly the same point with nearly the same normal (the faster approach and the deeper
+// penetration kept, and with mergeFriction the smaller friction), else appended.
+void HoldContact(Array<Constraint>& list, int first, Constraint& contact, const Vector3& p, double speed,
+                 double depth, bool mergeFriction) {
+    if (Constraint* merged = FindMergeTarget(list, first, p, contact.normal)) {
+        if (mergeFriction) merged->friction = std::min(merged->friction, contact.friction);
+        merged->approachSpeed = std::max(merged->approachSpeed, speed);
+        merged->distance = std::max(merged->distance, depth);
+        return;
+    }
+    contact.point = p;
+    contact.approachSpeed = speed;
+    contact.distance = depth;
+    list.Append(contact);
+}
+
 void KeepFastest(Array<Constraint>& list, int first) {
     first = std::max(first, 0);
     if (list.Count() - first <= kMaxContactsPerCall) return;
@@ -522,22 +539,12 @@ void CollisionPair::AddContactConstraints(Body* bodyA, Body* bodyB, Array<Constr
             double muB = faceB.friction >= 0 ? faceB.friction : frictionB;
             mu = std::min(muA, muB);
         }
+        contact.friction = mu;
+        contact.normal = n;
         auto hold = [&](const Vector3& p, double pointDepth) {
             Vector3 vrel = -bodyB->GetPointVelocity(p);
             if (bodyA) vrel += bodyA->GetPointVelocity(p);
-            double speed = Vector3::Length(vrel);
-            if (Constraint* merged = FindMergeTarget(list, first, p, n)) {
-                if (useFaceFriction) merged->friction = std::min(merged->friction, mu);
-                merged->approachSpeed = std::max(merged->approachSpeed, speed);
-                merged->distance = std::max(merged->distance, pointDepth);
-                return;
-            }
-            contact.friction = mu;
-            contact.point = p;
-            contact.normal = n;
-            contact.approachSpeed = speed;
-            contact.distance = pointDepth;
-            list.Append(contact);
+            HoldContact(list, first, contact, p, Vector3::Length(vrel), pointDepth, useFaceFriction);
         };
         // Every overlapping point is held, not only the approaching ones: a contact dropped while its
         // bodies move apart lets them sink into each other in the next step. The points are the ends of
@@ -593,16 +600,7 @@ void CollisionPair::AddPlaneContactConstraints(Body* body, Array<Constraint>& li
                 p.y <= excludeHigh->y)
                 continue;
             Vector3 vrel = body ? body->GetPointVelocity(p) : Vector3();
-            double speed = Vector3::Length(vrel);
-            if (Constraint* merged = FindMergeTarget(list, first, p, n)) {
-                merged->approachSpeed = std::max(merged->approachSpeed, speed);
-                merged->distance = std::max(merged->distance, depth);
-                continue;
-            }
-            contact.point = p;
-            contact.approachSpeed = speed;
-            contact.distance = depth;
-            list.Append(contact);
+            HoldContact(list, first, contact, p, Vector3::Length(vrel), depth, false);
         }
     }
     KeepSpanningContacts(list, first);
