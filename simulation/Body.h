@@ -183,6 +183,13 @@ public:
     SimulationClock* GetSimulation() const { return simulation; }
     // Number of keys the host may read (0 only when the first key could not be made).
     int GetPublishedKeyCount() const { return publishedKeys.load(std::memory_order_acquire); }
+    // The keys of the run as a multibody fills its resting keys: their number, key i (0 <= i < count),
+    // key i for writing (null outside the run; only the evaluating thread writes) and the number the
+    // host may read.
+    int GetKeyCount() const { return keys.Count(); }
+    const BodyKey& KeyAt(int i) const { return keys[i]; }
+    BodyKey* KeySlot(int i) { return i >= 0 && i < keys.Count() ? &keys[i] : nullptr; }
+    void PublishKeys(int count) { PublishKeyCount(count); }
 
     MassProperties massProperties;
     Body* parent = nullptr;  // followed rigidly before the impact when flag 0x04 is set; not counted

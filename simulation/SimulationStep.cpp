@@ -132,6 +132,7 @@ void Simulation::Reset(double t) {
             if (body && !(body->flags & kFollowsOrDisabled)) body->ResetToTime(start);
         for (RefPtr<Body>& multiBody : multiBodies)
             if (multiBody && !(multiBody->flags & kBodyDisabled)) multiBody->ResetToTime(start);
+        ExtendRestOfMultiBodies(start, false);
         CutRecordsFrom(start);
         SetKey(std::max(k - 1, 0));
         keysMatchScene = true;
@@ -241,6 +242,7 @@ void Simulation::PropagateReevaluation() {
         while (changed) {
             changed = PropagateThroughSprings(now);
             if (PropagateThroughBodyPairs(now)) changed = true;
+            if (PropagateThroughMultiBodies(now)) changed = true;
         }
     } catch (...) {
     }
