@@ -15,7 +15,7 @@ constexpr int kFallbackIterations = 500;
 constexpr double kFallbackTolerance = 1e-9;
 
 bool IsSolverBody(const Body* body) {
-    return body && !(body->flags & kBodyFixed);
+    return body && !body->IsFixed();
 }
 
 double Dot6(const double* a, const double* b) {

@@ -15,10 +15,9 @@ namespace {
 constexpr int kPoolReserve = 1000;
 constexpr int kIslandBodiesReserve = 100;
 constexpr int kIslandRecordsReserve = 1000;
-constexpr uint32_t kFixedOrDisabled = kBodyFixed | kBodyDisabled;
 
 bool IsMovable(const Body* body) {
-    return body && !(body->flags & kFixedOrDisabled);
+    return body && body->IsMovable();
 }
 
 bool IsSet(double value) {
@@ -47,20 +46,20 @@ public:
     ContactCollector(Simulation& simulation, RestingContacts& lists)
         : s(simulation), pool(lists.pool), broad(lists.broadPhase), lists(lists), now(simulation.GetTime()) {
         linking = now <= s.GetMaxTime();
-        while (k0 < s.restingLinks.Count() && s.restingLinks[k0].time < now) ++k0;
+        while (k0 < s.RestingLinks().Count() && s.RestingLinks()[k0].time < now) ++k0;
     }
 
     // The pairs come from the broad phase in the order of nested loops over the list, the fixed bodies
     // apart from the movable ones.
     void Run() {
         pool.SetSize(0, false);
-        if (!broad.Place(s.bodies)) return;
-        int n = s.bodies.Count();
+        if (!broad.Place(s.Bodies())) return;
+        int n = s.Bodies().Count();
         if (!lists.movable.SetSize(n, false) || !lists.fixed.SetSize(n, false)) return;
         for (int i = 0; i < n; ++i) {
-            const Body* body = s.bodies[i].Get();
+            const Body* body = s.Bodies()[i].Get();
             lists.movable[i] = TakesPart(i);
-            lists.fixed[i] = body && (body->flags & kFixedOrDisabled) == kBodyFixed;
+            lists.fixed[i] = body && body->IsEnabledFixed();
         }
         if (!broad.FindPairs(lists.movable, lists.fixed, lists.fixedPairs) ||
             !broad.FindPairs(lists.movable, lists.movable, lists.movablePairs))
@@ -77,25 +76,22 @@ public:
     }
 
 private:
-    // A failure in one body's or pair's collection loses only its records.
+    // A failure in one body's or pair's collection loses only its records; it is counted.
     template <class Work>
-    static void Guarded(Work&& work) {
-        try {
-            work();
-        } catch (...) {
-        }
+    void Guarded(Work&& work) {
+        s.StepFailureCounts().Run(StepOperation::RestingContacts, nullptr, work);
     }
 
     // A movable body that is re-evaluated at this key.
     bool TakesPart(int i) const {
-        const Body* body = s.bodies[i].Get();
-        return IsMovable(body) && (!s.incremental || body->validUntil <= now);
+        const Body* body = s.Bodies()[i].Get();
+        return IsMovable(body) && (!s.IsIncremental() || body->validUntil <= now);
     }
 
     // The ground plane outside the terrain rectangle and every enabled fixed body: the body's contacts
     // with all of them are merged and cut to the fastest approaching together.
     void CollectAgainstGroundAndFixed(int i, int firstPair, int endPair) {
-        Body* body = s.bodies[i].Get();
+        Body* body = s.Bodies()[i].Get();
         int first = pool.Count();
         double friction = IsSet(body->GetStaticFriction())
                               ? std::min(body->GetStaticFriction(), body->GetAdhesion())
@@ -106,13 +102,13 @@ private:
         if (p.hasMesh && p.low.z <= 0 && p.high.z >= 0) {
             CollisionPair plane(kGround0, kGround1, kGround2, body);
             if (plane.CollectOverlaps() > 0)
-                plane.AddPlaneContactConstraints(body, pool, first, restitution, friction, &s.groundRectMin,
-                                                 &s.groundRectMax);
+                plane.AddPlaneContactConstraints(body, pool, first, restitution, friction, &s.GetTerrainRectMin(),
+                                                 &s.GetTerrainRectMax());
         }
         double ownFriction =
             IsSet(body->GetStaticFriction()) ? body->GetStaticFriction() : body->GetAdhesion();
         for (int k = firstPair; k < endPair; ++k) {
-            Body* fixed = s.bodies[lists.fixedPairs[k].second].Get();
+            Body* fixed = s.Bodies()[lists.fixedPairs[k].second].Get();
             if (s.IsNoCollisionPair(body, fixed)) continue;
             CollisionPair pair(body, fixed);
             if (pair.CollectOverlaps() > 0)
@@ -125,9 +121,9 @@ private:
     // Two re-evaluated movable bodies of which at least one hands its contacts to this pass.
     void CollectPair(int i, int j) {
         if (!TakesPart(i) || !TakesPart(j)) return;
-        Body* a = s.bodies[i].Get();
-        Body* b = s.bodies[j].Get();
-        if (!((a->flags | b->flags) & kBodyAutoEES)) return;
+        Body* a = s.Bodies()[i].Get();
+        Body* b = s.Bodies()[j].Get();
+        if (!(a->HasAutoEES() || b->HasAutoEES())) return;
         if (s.IsNoCollisionPair(a, b)) return;
         CollisionPair pair(a, b);
         if (pair.CollectOverlaps() <= 0) return;
@@ -143,10 +139,10 @@ private:
     // The joints of the bodies, vehicles and multibodies; the movable bodies they join are linked.
     void CollectJoints() {
         int first = pool.Count();
-        for (RefPtr<Body>& body : s.bodies)
-            if (body && !(body->flags & kBodyDisabled)) Guarded([&] { body->AddConstraints(pool); });
-        for (RefPtr<Body>& multiBody : s.multiBodies)
-            if (multiBody && !(multiBody->flags & kBodyDisabled))
+        for (const RefPtr<Body>& body : s.Bodies())
+            if (body && body->IsEnabled()) Guarded([&] { body->AddConstraints(pool); });
+        for (const RefPtr<Body>& multiBody : s.MultiBodies())
+            if (multiBody && multiBody->IsEnabled())
                 Guarded([&] { multiBody->AddConstraints(pool); });
         if (!linking) return;
         for (int k = first; k < pool.Count(); ++k) {
@@ -159,8 +155,8 @@ private:
     // One link per pair and key: the new links of a key go before the older links of the same time, so
     // the list stays in time order.
     void Link(Body* a, Body* b) {
-        if (IndexOfPair(s.restingLinks, BodyPair{a, b}, k0) >= 0) return;
-        s.restingLinks.InsertAt({a, b, now}, k0);
+        if (IndexOfPair(s.RestingLinks(), BodyPair{a, b}, k0) >= 0) return;
+        s.AddRestingLink({a, b, now});
     }
 
     Simulation& s;
@@ -187,7 +183,7 @@ static bool ComesBefore(const RestingContacts::BodyRecord& a, const RestingConta
 
 void RestingContacts::StartIslands(const Array<RefPtr<Body>>& bodies) {
     for (const RefPtr<Body>& body : bodies)
-        if (body) body->islandMark = (body->flags & kFixedOrDisabled) ? 1 : 0;
+        if (body) body->islandMark = body->IsMovable() ? 0 : 1;
     for (Constraint& record : pool) record.visited = 0;
     recordsByBody.SetSize(0, false);
     recordsListed = true;
@@ -216,9 +212,9 @@ bool RestingContacts::GrowIsland(Body* seed) {
             if (record.visited) continue;
             Body* other = record.bodyA == current ? record.bodyB.Get() : record.bodyA.Get();
             record.visited = 1;
-            if (other && (other->flags & kBodyDisabled)) continue;
+            if (other && other->IsDisabled()) continue;
             if (!islandRecords.Append(&record)) return false;
-            if (other && !(other->flags & kBodyFixed) && other->islandMark == 0) {
+            if (other && !other->IsFixed() && other->islandMark == 0) {
                 if (!islandBodies.Append(other)) return false;
                 other->islandMark = 1;
             }
@@ -236,7 +232,7 @@ void Simulation::SolveRestingContacts() {
         Body* seed = bodies[i].Get();
         if (!seed || seed->islandMark != 0) continue;
         ++lists.islandCount;
-        try {
+        stepFailures.Run(StepOperation::RestingContacts, seed, [&] {
             if (lists.GrowIsland(seed)) {
                 if (lists.islandRecords.Count() > 0) ++lists.islandsWithRecords;
                 SolveContactIsland(lists.islandBodies.Data(), lists.islandBodies.Count(),
@@ -244,8 +240,7 @@ void Simulation::SolveRestingContacts() {
             } else {
                 ++lists.incompleteIslands;
             }
-        } catch (...) {
-        }
+        });
         plat::YieldToOtherThreads();
     }
     // The records hold references to their bodies; none is kept past the step.
@@ -265,6 +260,8 @@ void Simulation::SolveContactIsland(Body* const* islandBodies, int bodyCount, Co
     if (!islandBodies || !records || bodyCount < 1 || recordCount < 1) return;
     IslandSolver& solver = restingContacts.solver;
     IslandOutcome outcome = solver.Solve(islandBodies, bodyCount, records, recordCount, *this);
+    if (outcome == IslandOutcome::Failed)
+        stepFailures.Count(StepOperation::ContactIsland, islandBodies[0], "the contact forces could not be solved");
     if (outcome != IslandOutcome::Solved && outcome != IslandOutcome::Recovered) return;
     for (int i = 0; i < bodyCount; ++i) {
         Body* body = islandBodies[i];
