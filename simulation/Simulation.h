@@ -51,6 +51,8 @@ public:
     double GetGravity() const override { return gravity; }
     // minTime from the kinematic starts of the enabled bodies and multibodies, and numKeysKinematics.
     void UpdateMinTime() override;
+    // A body could not store its key: the step that records it ends with a failure, which ends the run.
+    void EndRun() override { keyRecordFailed = true; }
     // (key + fraction) x step.
     double TimeFromKey(int k, double fraction = 0) const;
 
@@ -116,7 +118,7 @@ public:
     // body and multibody rebuilds its sequence, then UpdateMinTime.
     void EvalKinematics(Body* body = nullptr);
 
-    // One key for the whole scene.
+    // One key for the whole scene. Throws when a body could not store its key (the run cannot go on).
     void Step();
     // Raises the valid-until time of every enabled body and multibody to the next key's time.
     void ExtendValidUntil();
@@ -327,6 +329,7 @@ private:
     // The key arrays were sized by a full reset for the current bodies, step and maximum time, so an
     // incremental run never resizes one while the host reads it.
     bool keysMatchScene = false;
+    bool keyRecordFailed = false;  // set by EndRun in the stepping thread, taken by the step
     int numKeys = 0;
     int numKeysKinematics = 0;
     std::atomic<int> key{0};

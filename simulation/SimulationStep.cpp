@@ -1,6 +1,7 @@
 // SimulationStep: the step of the whole scene, the resets, and the widening of incremental re-evaluation.
 #include <algorithm>
 #include <mutex>
+#include <new>
 
 #include "geometry/MeshQueries.h"
 #include "simulation/KeyTime.h"
@@ -44,7 +45,7 @@ void Simulation::SetKey(int k) {
 
 // The lists are walked by index in their current order; nothing is added to or removed from them during
 // a step. A failure in the force, contact and integration passes ends them, but the valid-until times
-// are still raised.
+// are still raised. A key that could not be stored ends the run: its body has no state to go on from.
 void Simulation::Step() {
     SetKey(GetKey() + 1);
     PropagateReevaluation();
@@ -58,6 +59,10 @@ void Simulation::Step() {
     } catch (...) {
     }
     ExtendValidUntil();
+    if (keyRecordFailed) {
+        keyRecordFailed = false;
+        throw std::bad_alloc();
+    }
 }
 
 // A spring that holds a settled body pulls nothing: that body's keys are reused as recorded.

@@ -3,6 +3,7 @@
 // paints, stopping and the worker priority.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -261,6 +262,36 @@ TEST_F(SimApi, StopReturnsPromptlyAndTheRunStaysWhereItStopped) {
     EXPECT_EQ(sim_EvalStatus(), status);
     sim_EvalStop();
 }
+
+// A long run at the finest step starts within the documented wait: the start does not depend on the
+// maximum time. The best of three calls counts, so a busy machine does not decide.
+struct LongRun {
+    int bodies;
+    double maxTime;
+};
+class SimApiLongRun : public SimApi, public ::testing::WithParamInterface<LongRun> {};
+
+TEST_P(SimApiLongRun, AnAsynchronousStartReturnsWithinTheDocumentedWait) {
+    auto [bodies, maxTime] = GetParam();
+    auto best = std::chrono::steady_clock::duration::max();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        sim_New();  // each start is the first of its simulation
+        sim_SetIntegrationStep(1e-4);
+        sim_SetMaxTime(maxTime);
+        for (int i = 0; i < bodies; ++i) {
+            int id = sim_AddBody(-1);
+            body_SetInitialPosition(id, 10.0 * i, 0, 100);
+            body_SetInitialLinearVelocity(id, 1, 0.5 * i, 0);
+        }
+        auto start = std::chrono::steady_clock::now();
+        sim_EvalAsynchronous(nullptr, nullptr, 0, -1, 0, -1, -1);
+        best = std::min(best, std::chrono::steady_clock::now() - start);
+        sim_EvalStop();
+    }
+    EXPECT_LT(best, std::chrono::milliseconds(60)) << "about 50 ms promised";
+    EXPECT_GT(sim_EvalStatus(), 0.0) << "the worker ran";
+}
+INSTANTIATE_TEST_SUITE_P(FineStep, SimApiLongRun, ::testing::Values(LongRun{20, 30}, LongRun{1, 300}));
 
 TEST_F(SimApi, RefreshStopModeComputesTwoStepsFromZeroAndPostsOnce) {
     sim_AddBody(-1);
