@@ -108,9 +108,12 @@ public:
     // Removes the first manual contact with the id; true when there was one.
     bool RemoveManualContact(int64_t id);
     // The manual contact of the pair for its first overlap at `time` and its order within the pair: a new
-    // one, or the existing one with that id, whose order and detect time are set. Its id, or -1 for a
-    // missing body, a negative order or a list that cannot grow.
+    // one, or the existing one with that id, whose order and detect time are set. Its id, or -1 (and no
+    // record) for a missing body, one body twice, a negative order, a time that is not finite or has no
+    // key in [0, numKeys), or a list that cannot grow.
     int64_t CreateManualContact(Body* a, Body* b, double time, int order);
+    // The time is finite and its key lies in [0, ComputeNumKeys()).
+    bool IsManualContactTime(double time) const;
     // The host's EES of both bodies on the manual contact of the id (made by the write lookup) and on the
     // first detected contact with the id.
     void SetContactEESuser(int64_t id, double eesA, double eesB);
@@ -179,6 +182,8 @@ public:
     void SetSelectedKey(int k) { selectedKey = k; }
     int GetSelectedKey() const;
     void SetHitKey(int k) { hitKey = k; }
+    // The hit key when it lies in [numKeysKinematics, last evaluated key]; numKeysKinematics - 1 (no key)
+    // for a key past the evaluated ones and for one below the kinematic keys.
     int GetHitKey() const;
     // The time the views show: while playing the animation time (not past the last key), else the hit
     // key's time when there is one, else the selected key's.

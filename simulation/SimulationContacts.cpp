@@ -1,5 +1,6 @@
 // SimulationContacts: the contact ids, the lookup of the collision interface and the edits of the
 // detected and manual contact lists.
+#include <cmath>
 #include <mutex>
 
 #include "simulation/ContactId.h"
@@ -74,8 +75,16 @@ bool Simulation::RemoveManualContact(int64_t id) {
     return manualContacts.RemoveAt(index);
 }
 
+// A contact of a body with itself cannot happen, and a time that maps to no key of the run would make an
+// id whose key runs into the digits of the body pair, naming other bodies than the record holds.
+bool Simulation::IsManualContactTime(double time) const {
+    if (!std::isfinite(time) || time + kKeyTimeEpsilon < 0) return false;
+    int k = KeyFromTime(time);
+    return k >= 0 && k < ComputeNumKeys();
+}
+
 int64_t Simulation::CreateManualContact(Body* a, Body* b, double time, int order) {
-    if (!a || !b || order < 0) return kNoContactId;
+    if (!a || !b || a == b || order < 0 || !IsManualContactTime(time)) return kNoContactId;
     StopEval();
     EEScontact contact(a, b, time, time, order);
     int64_t id = GetContactId(contact);

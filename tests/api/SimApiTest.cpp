@@ -212,7 +212,26 @@ TEST_F(SimApiAtOneSecond, SelectedAndHitKeysAreLimitedToTheEvaluatedKeys) {
         sim_SetSelectedKey(key);
         EXPECT_EQ(sim_GetSelectedKey(), expected) << "selected " << key;
     }
-    const std::pair<int, int> hit[] = {{150, 150}, {199, -2}, {500, -2}, {197, 197}};
+    // Below the kinematic keys reads as no key too, not as the value stored.
+    const std::pair<int, int> hit[] = {{150, 150}, {199, -2},      {500, -2},    {197, 197}, {INT_MAX, -2},
+                                       {-1, -1},   {INT_MIN, -2}, {-100000, -2}, {-2, -2}};
+    for (auto [key, expected] : hit) {
+        sim_SetHitKey(key);
+        EXPECT_EQ(sim_GetHitKey(), expected) << "hit " << key;
+    }
+}
+
+// With a pre-phase from -2 s (keys from -400, numKeysKinematics -401) a hit key in the pre-phase stands,
+// and one below it reads as no key, -402, however far below.
+TEST_F(SimApi, AHitKeyBelowTheKinematicKeysReadsAsNoKey) {
+    int id = sim_AddBody(-1);
+    body_SetInitialLinearVelocity(id, 10, 0, 0);
+    kinematicseq_Init(id);
+    ASSERT_LT(sim_GetMinTime(), -1.0);
+    sim_EvalSynchronous(nullptr, nullptr, 0, -1, 0, -1, -1);
+    const int none = sim_GetNumKeysKinematics() - 1;
+    const std::pair<int, int> hit[] = {{none + 1, none + 1}, {-100, -100}, {none, none}, {none - 1, none},
+                                       {-100000, none},      {INT_MIN, none}};
     for (auto [key, expected] : hit) {
         sim_SetHitKey(key);
         EXPECT_EQ(sim_GetHitKey(), expected) << "hit " << key;
