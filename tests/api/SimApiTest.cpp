@@ -283,7 +283,14 @@ TEST_F(SimApi, StopReturnsPromptlyAndTheRunStaysWhereItStopped) {
 }
 
 // A long run at the finest step starts within the documented wait: the start does not depend on the
-// maximum time. The best of three calls counts, so a busy machine does not decide.
+// maximum time. The best of three calls counts, so a busy machine does not decide. Instrumented builds
+// get more time; sizing every key of the run took 0.3 to 0.8 s even without instrumentation.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr auto kStartBound = std::chrono::milliseconds(200);
+#else
+constexpr auto kStartBound = std::chrono::milliseconds(60);
+#endif
+
 struct LongRun {
     int bodies;
     double maxTime;
@@ -307,7 +314,7 @@ TEST_P(SimApiLongRun, AnAsynchronousStartReturnsWithinTheDocumentedWait) {
         best = std::min(best, std::chrono::steady_clock::now() - start);
         sim_EvalStop();
     }
-    EXPECT_LT(best, std::chrono::milliseconds(60)) << "about 50 ms promised";
+    EXPECT_LT(best, kStartBound) << "about 50 ms promised";
     EXPECT_GT(sim_EvalStatus(), 0.0) << "the worker ran";
 }
 INSTANTIATE_TEST_SUITE_P(FineStep, SimApiLongRun, ::testing::Values(LongRun{20, 30}, LongRun{1, 300}));

@@ -1,0 +1,10 @@
+// fuzz_api: libFuzzer entry for the C interface: each input is a sequence of export calls (ApiFuzz.h).
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/ApiFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    apifuzz::RunSequence(data, size);
+    return 0;
+}
