@@ -437,4 +437,110 @@ NX_API void NX_CALL kinematicseq_SetRotationQ(int id, int index, int absolute, d
 NX_API int NX_CALL kinematicseq_GetRotationQ(int id, int index, int absolute, double* x, double* y, double* z,
                                              double* w);
 
+/* ---- theme_: how every picture is drawn ------------------------------------------------------------
+ * Process-wide settings with fixed defaults at load; new simulations and the views' destruction keep
+ * them. A bounded value at or below its lower bound (or NaN) is stored as that bound, one at or above
+ * its upper bound as the upper bound. Colours are RGBA in [0, 1], stored unclamped. Getters skip null
+ * out-pointers. */
+
+/* Grid in the 2D view (on != 0; off by default); the getter gives 1 or 0. */
+NX_API void NX_CALL theme_SetDrawGrid(int on);
+NX_API void NX_CALL theme_GetDrawGrid(int* on);
+/* Extra bodies the paints show, as bits: 1 at each contact time + the contact offset, 2 at the kinematic
+ * points, 4 solid snapshots (0 by default; stored unchanged). */
+NX_API void NX_CALL theme_SetIPType(int type);
+NX_API void NX_CALL theme_GetIPType(int* type);
+/* Snapshot spacing: 1 every IPtime seconds, any other value every IPdistance metres (0 by default). */
+NX_API void NX_CALL theme_SetIPCriteria(int criteria);
+NX_API void NX_CALL theme_GetIPCriteria(int* criteria);
+/* Snapshot spacing in time, s, at least 0.01 (0.1 by default). */
+NX_API void NX_CALL theme_SetIPtime(double seconds);
+NX_API void NX_CALL theme_GetIPtime(double* seconds);
+/* Snapshot spacing in travel, m, at least 0.5 (2 by default). */
+NX_API void NX_CALL theme_SetIPdistance(double metres);
+NX_API void NX_CALL theme_GetIPdistance(double* metres);
+/* Intensity in [0, 1] of bodies not active at the displayed time (0.15 by default). */
+NX_API void NX_CALL theme_SetInactiveBodyIntensity(double intensity);
+NX_API void NX_CALL theme_GetInactiveBodyIntensity(double* intensity);
+/* Intensity in [0, 1] of contacts that are not current (0.3 by default). */
+NX_API void NX_CALL theme_SetInactiveContactIntensity(double intensity);
+NX_API void NX_CALL theme_GetInactiveContactIntensity(double* intensity);
+/* Threshold factor in [0, 1] of where a wheel leaves a tyre mark (0.95 by default). */
+NX_API void NX_CALL theme_SetVisibleTrack(double threshold);
+NX_API void NX_CALL theme_GetVisibleTrack(double* threshold);
+/* Bodies at a contact are drawn at the contact time + this, s, at least 0 (0.2 by default). */
+NX_API void NX_CALL theme_SetContactOffset(double seconds);
+NX_API void NX_CALL theme_GetContactOffset(double* seconds);
+/* Size of the contact markers, m, in [1, 10] (4 by default). */
+NX_API void NX_CALL theme_SetContactSize(double metres);
+NX_API void NX_CALL theme_GetContactSize(double* metres);
+/* Frame background of the views and the video (white by default). */
+NX_API void NX_CALL theme_SetBackgroundColor(double r, double g, double b, double a);
+NX_API void NX_CALL theme_GetBackgroundColor(double* r, double* g, double* b, double* a);
+/* Default line colour, outlines, grid axes of the software renderer (black by default). */
+NX_API void NX_CALL theme_SetForegroundColor(double r, double g, double b, double a);
+NX_API void NX_CALL theme_GetForegroundColor(double* r, double* g, double* b, double* a);
+/* Minor grid lines (0.9 grey by default). */
+NX_API void NX_CALL theme_SetGridMinorColor(double r, double g, double b, double a);
+NX_API void NX_CALL theme_GetGridMinorColor(double* r, double* g, double* b, double* a);
+/* Major grid lines and road outlines (0.8 grey by default). */
+NX_API void NX_CALL theme_SetGridMajorColor(double r, double g, double b, double a);
+NX_API void NX_CALL theme_GetGridMajorColor(double* r, double* g, double* b, double* a);
+/* Selected objects, handles, the caret, inset frames and the screen path (red by default). */
+NX_API void NX_CALL theme_SetSelectionColor(double r, double g, double b, double a);
+NX_API void NX_CALL theme_GetSelectionColor(double* r, double* g, double* b, double* a);
+/* Tyre tracks and tyre-mark strips (black by default). */
+NX_API void NX_CALL theme_SetTraceColor(double r, double g, double b, double a);
+NX_API void NX_CALL theme_GetTraceColor(double* r, double* g, double* b, double* a);
+/* Wheels, tyres and body marker lines (black by default). */
+NX_API void NX_CALL theme_SetTireColor(double r, double g, double b, double a);
+NX_API void NX_CALL theme_GetTireColor(double* r, double* g, double* b, double* a);
+/* Contact planes of the impulse drawing ((0.5, 0, 0, 1) by default). */
+NX_API void NX_CALL theme_SetContactPlaneColor(double r, double g, double b, double a);
+NX_API void NX_CALL theme_GetContactPlaneColor(double* r, double* g, double* b, double* a);
+/* Friction cones of the impulse drawing (blue by default). */
+NX_API void NX_CALL theme_SetFrictionConeColor(double r, double g, double b, double a);
+NX_API void NX_CALL theme_GetFrictionConeColor(double* r, double* g, double* b, double* a);
+/* Road surfaces of the terrain (0.75 grey by default). */
+NX_API void NX_CALL theme_SetRoadColor(double r, double g, double b, double a);
+NX_API void NX_CALL theme_GetRoadColor(double* r, double* g, double* b, double* a);
+/* New texts and the labels of scene helpers (black by default). */
+NX_API void NX_CALL theme_SetFontColor(double r, double g, double b, double a);
+NX_API void NX_CALL theme_GetFontColor(double* r, double* g, double* b, double* a);
+/* The view toggles as 1 or 0 (contours on, edges off, shadows off, text on at load); the wnd_Turn...
+ * calls change them. */
+NX_API void NX_CALL theme_GetRenderState(int* contours, int* edges, int* shadows, int* text);
+/* Points, lines, axes, tracks and texts drawn without depth test in the 3D view (off by default). */
+NX_API void NX_CALL theme_SetHelpersToPlane(int on);
+NX_API void NX_CALL theme_GetHelpersToPlane(int* on);
+/* Label height, m, in [0.01, 10] (0.5 by default). */
+NX_API void NX_CALL theme_SetFontSize(double metres);
+NX_API double NX_CALL theme_GetFontSize(void);
+/* Angle step of every snapping, in degrees, in [1, 90] (15 by default). */
+NX_API void NX_CALL theme_SetSnapAngle(double degrees);
+NX_API double NX_CALL theme_GetSnapAngle(void);
+
+/* ---- wnd_ background: the picture behind the 3D view of a renderer other than the software one ------
+ * Process-wide, kept across new simulations. */
+
+/* The image file; null empties the name, a name beyond 259 characters keeps its first 259. */
+NX_API void NX_CALL wnd_SetBackground(const wchar_t* file);
+/* Writes the address of the stored name (valid until the next wnd_SetBackground). Returns 1, or 0 when
+ * file is null. */
+NX_API int NX_CALL wnd_GetBackground(const wchar_t** file);
+/* Size of the picture (1 by default). */
+NX_API void NX_CALL wnd_SetBackgroundSize(double size);
+NX_API double NX_CALL wnd_GetBackgroundSize(void);
+/* The picture's time is display time x time scale - time offset (offset 0 s, scale 1 by default). */
+NX_API void NX_CALL wnd_SetBackgroundTimeOffset(double seconds);
+NX_API double NX_CALL wnd_GetBackgroundTimeOffset(void);
+NX_API void NX_CALL wnd_SetBackgroundTimeScale(double scale);
+NX_API double NX_CALL wnd_GetBackgroundTimeScale(void);
+/* Whether the picture is shown (show != 0; on by default); the getter gives 1 or 0. */
+NX_API void NX_CALL wnd_SetBackgroundShow(int show);
+NX_API int NX_CALL wnd_GetBackgroundShow(void);
+/* Position of the picture ((0, 0) by default); null out-pointers are skipped. */
+NX_API void NX_CALL wnd_SetBackgroundPosition(double x, double y);
+NX_API void NX_CALL wnd_GetBackgroundPosition(double* x, double* y);
+
 #endif

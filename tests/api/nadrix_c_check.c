@@ -24,3 +24,17 @@ int RunSessionFromC(void) {
     nxwindow_Destroy(window);
     return paints;
 }
+
+/* The display settings from C: a clamped value, an unclamped colour and the bounded background name.
+ * Returns 1 when each reads back as the header says. */
+int CheckThemeFromC(void) {
+    double size = 0, red = 0;
+    const wchar_t* name = NULL;
+    theme_SetContactSize(20.0);
+    theme_GetContactSize(&size);
+    theme_SetSelectionColor(2.0, 0.0, 0.0, 1.0);
+    theme_GetSelectionColor(&red, NULL, NULL, NULL);
+    wnd_SetBackground(L"back.png");
+    return size == 10.0 && red == 2.0 && wnd_GetBackground(&name) == 1 && name != NULL &&
+           wcscmp(name, L"back.png") == 0;
+}
