@@ -1,4 +1,5 @@
-// fuzz_api: libFuzzer entry for the C interface: each input is a sequence of export calls (ApiFuzz.h).
+// fuzz_interface: libFuzzer entry of fuzz_api, the C interface: each input is a sequence of export calls
+// (ApiFuzz.h).
 #include <cstddef>
 #include <cstdint>
 
