@@ -125,7 +125,7 @@ bool CallContext::OutsUntouched() const {
 const std::vector<ApiCall>& AllCalls() {
     static const std::vector<ApiCall> calls = [] {
         std::vector<ApiCall> all;
-        for (Family family : {SimCalls(), BodyCalls(), KinematicSeqCalls(), CollisionCalls()})
+        for (Family family : {SimCalls(), BodyCalls(), KinematicSeqCalls(), CollisionCalls(), ThemeCalls(), WndCalls()})
             all.insert(all.end(), family.begin(), family.end());
         return all;
     }();

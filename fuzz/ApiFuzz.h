@@ -222,8 +222,10 @@ Family SimCalls();
 Family BodyCalls();
 Family KinematicSeqCalls();
 Family CollisionCalls();
+Family ThemeCalls();
+Family WndCalls();
 
-// Every row, in a fixed order: sim_, body_, kinematicseq_, collision_.
+// Every row, in a fixed order: sim_, body_, kinematicseq_, collision_, theme_, wnd_.
 const std::vector<ApiCall>& AllCalls();
 // The row's index in AllCalls(), or -1.
 int IndexOfCall(const std::string& name);

@@ -9,10 +9,12 @@ namespace {
 
 // More bodies make every evaluation slower without reaching more code.
 constexpr size_t kMaxBodies = 9;
-// An evaluation runs to at most 0.1 to 0.5 s of simulated time and at most 500 steps, or to 0.1 s, the
-// shortest maximum time (1000 steps at the finest step).
+// An evaluation runs to at most 0.1 to 0.5 s of simulated time and at most 200 steps: the step is raised
+// as far as that needs. One in eight keeps a finer step and runs 0.1 s, the shortest maximum time (1000
+// steps at the finest step).
 constexpr double kShortestRun = 0.1, kRunSpan = 0.4;
-constexpr double kMaxSteps = 500;
+constexpr double kMaxSteps = 200;
+constexpr uint8_t kKeepStep = 0xE0;
 
 void New(CallContext& c) {
     sim_New();
@@ -47,14 +49,17 @@ void RemoveBody(CallContext& c) {
     c.scene.workerMayRun = false;
 }
 
-void BoundMaxTime(CallContext& c) {
-    double wanted = kShortestRun + kRunSpan * (c.in.Byte() / 255.0);
-    sim_SetMaxTime(std::min({sim_GetMaxTime(), wanted, kMaxSteps * sim_GetIntegrationStep()}));
+void BoundRun(CallContext& c) {
+    uint8_t length = c.in.Byte();
+    double wanted = std::min(sim_GetMaxTime(), kShortestRun + kRunSpan * (length / 255.0));
+    if (length < kKeepStep && sim_GetIntegrationStep() * kMaxSteps < wanted)
+        sim_SetIntegrationStep(wanted / kMaxSteps);
+    sim_SetMaxTime(std::min(wanted, std::max(kShortestRun, kMaxSteps * sim_GetIntegrationStep())));
 }
 
 template <bool asynchronous>
 void Evaluate(CallContext& c) {
-    BoundMaxTime(c);
+    BoundRun(c);
     NxWindow* w1 = c.Window();
     NxWindow* w2 = c.Window();
     double t = c.Double();
