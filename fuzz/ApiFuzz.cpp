@@ -32,7 +32,8 @@ void Scene::RemoveBody(int id) {
 
 std::vector<int64_t> Scene::ListedContacts() const {
     std::vector<int64_t> ids;
-    for (int i = 0; i < collision_GetManualEEScontactCount(); ++i) ids.push_back(collision_GetManualEEScontactID(i));
+    for (int i = 0; i < collision_GetManualEEScontactCount(); ++i)
+        ids.push_back(collision_GetManualEEScontactID(i));
     for (int i = 0; i < collision_GetEEScontactCount(); ++i) ids.push_back(collision_GetEEScontactID(i));
     return ids;
 }
@@ -42,16 +43,26 @@ int CallContext::Int() {
     if (s < pick::kIntSmall) return scene.bodies.empty() ? s : scene.bodies[s % scene.bodies.size()];
     if (s < pick::kIntMinusOne) return int(s - pick::kIntSmall) - 16;
     switch (s) {
-        case pick::kIntMinusOne: return -1;
-        case pick::kIntZero: return 0;
-        case pick::kIntGround: return 666;
-        case pick::kIntMin: return INT_MIN;
-        case pick::kIntMax: return INT_MAX;
-        case pick::kInt999: return 999;
-        case pick::kInt1000: return 1000;
-        case pick::kIntMillion: return 1000000;
-        case pick::kIntFarNegative: return -100000;
-        default: return in.Raw<int32_t>();
+        case pick::kIntMinusOne:
+            return -1;
+        case pick::kIntZero:
+            return 0;
+        case pick::kIntGround:
+            return 666;
+        case pick::kIntMin:
+            return INT_MIN;
+        case pick::kIntMax:
+            return INT_MAX;
+        case pick::kInt999:
+            return 999;
+        case pick::kInt1000:
+            return 1000;
+        case pick::kIntMillion:
+            return 1000000;
+        case pick::kIntFarNegative:
+            return -100000;
+        default:
+            return in.Raw<int32_t>();
     }
 }
 
@@ -61,19 +72,32 @@ double CallContext::Double() {
     if (s >= pick::kHundredths) return (s - pick::kHundredths) / 100.0;
     if (s >= pick::kEighths) return (int(s) - pick::kEighths - 48) / 8.0;
     switch (s) {
-        case pick::kNaN: return std::numeric_limits<double>::quiet_NaN();
-        case pick::kInfinity: return HUGE_VAL;
-        case pick::kMinusInfinity: return -HUGE_VAL;
-        case pick::kHuge: return 1e308;
-        case pick::kMinusHuge: return -1e308;
-        case pick::kUnsetTime: return 1.7e308;
-        case pick::kMinusUnset: return -1.7e308;
-        case pick::kMinusZero: return -0.0;
-        case pick::kTiny: return 1e-300;
-        case pick::kDenormal: return DBL_MIN / 1024;
-        case pick::kBillion: return 1e9;
-        case pick::kMinusBillion: return -1e9;
-        default: return 0;
+        case pick::kNaN:
+            return std::numeric_limits<double>::quiet_NaN();
+        case pick::kInfinity:
+            return HUGE_VAL;
+        case pick::kMinusInfinity:
+            return -HUGE_VAL;
+        case pick::kHuge:
+            return 1e308;
+        case pick::kMinusHuge:
+            return -1e308;
+        case pick::kUnsetTime:
+            return 1.7e308;
+        case pick::kMinusUnset:
+            return -1.7e308;
+        case pick::kMinusZero:
+            return -0.0;
+        case pick::kTiny:
+            return 1e-300;
+        case pick::kDenormal:
+            return DBL_MIN / 1024;
+        case pick::kBillion:
+            return 1e9;
+        case pick::kMinusBillion:
+            return -1e9;
+        default:
+            return 0;
     }
 }
 
@@ -84,16 +108,21 @@ int64_t CallContext::ContactId() {
         return listed.empty() ? -1 : listed[s % listed.size()];
     }
     switch (s) {
-        case pick::kIdMinusOne: return -1;
-        case pick::kIdZero: return 0;
-        case pick::kIdMin: return INT64_MIN;
-        case pick::kIdMax: return INT64_MAX;
+        case pick::kIdMinusOne:
+            return -1;
+        case pick::kIdZero:
+            return 0;
+        case pick::kIdMin:
+            return INT64_MIN;
+        case pick::kIdMax:
+            return INT64_MAX;
         case pick::kIdOfBodies: {
             int64_t a = Int(), b = Int(), key = in.Byte();
             int64_t low = std::min(a, b), high = std::max(a, b);
             return (low * 1000 + high) * 1000000 + key;
         }
-        default: return in.Raw<int64_t>();
+        default:
+            return in.Raw<int64_t>();
     }
 }
 
@@ -102,10 +131,14 @@ const wchar_t* CallContext::Text() {
     uint8_t s = in.Byte() % (kFixtureCount + 4);
     if (s < kFixtureCount) return FixturePath(s);
     switch (s - kFixtureCount) {
-        case 0: return nullptr;
-        case 1: return L"";
-        case 2: return L"/nonexistent/model.zrm";
-        default: return kLong.c_str();
+        case 0:
+            return nullptr;
+        case 1:
+            return L"";
+        case 2:
+            return L"/nonexistent/model.zrm";
+        default:
+            return kLong.c_str();
     }
 }
 
@@ -125,7 +158,8 @@ bool CallContext::OutsUntouched() const {
 const std::vector<ApiCall>& AllCalls() {
     static const std::vector<ApiCall> calls = [] {
         std::vector<ApiCall> all;
-        for (Family family : {SimCalls(), BodyCalls(), KinematicSeqCalls(), CollisionCalls(), ThemeCalls(), WndCalls()})
+        for (Family family :
+             {SimCalls(), BodyCalls(), KinematicSeqCalls(), CollisionCalls(), ThemeCalls(), WndCalls()})
             all.insert(all.end(), family.begin(), family.end());
         return all;
     }();

@@ -25,7 +25,8 @@ void CreateManualContact(CallContext& c) {
     int idA = CallContext::kSentinelInt, idB = CallContext::kSentinelInt;
     Expect(collision_GetBodyIDs(id, &idA, &idB) == 1, "a made contact resolves", c.name);
     if (IdIsUnique(a, b, t))
-        Expect((idA == a && idB == b) || (idA == b && idB == a), "a made contact names its two bodies", c.name);
+        Expect((idA == a && idB == b) || (idA == b && idB == a), "a made contact names its two bodies",
+               c.name);
 }
 
 const ApiCall kCalls[] = {

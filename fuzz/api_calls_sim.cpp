@@ -37,7 +37,8 @@ void AddBody(CallContext& c) {
         return;
     }
     Expect(id >= 0 || id == -1, "sim_AddBody returns an id or -1", c.name);
-    if (wanted < 0 && id >= 1) Expect(!c.scene.HasBody(id), "a negative id gives an id no body carries", c.name);
+    if (wanted < 0 && id >= 1)
+        Expect(!c.scene.HasBody(id), "a negative id gives an id no body carries", c.name);
     if (wanted >= 0 && id != -1) Expect(id == wanted, "an id of 0 or more is taken as given", c.name);
     if (id != -1) c.scene.bodies.push_back(id);
 }

@@ -136,7 +136,12 @@ Sequence UnknownIds() {
     }
     s.Call("body_SetSize").Pick(kFirst).Pick(pick::kZero).Pick(pick::kMinusInfinity).Pick(pick::kDenormal);
     s.Call("body_SetAnimInfo").Pick(kFirst).Pick(7).Int(1).Int(1).Int(0).Int(1);
-    s.Call("collision_GetTime").Pick(pick::kIdOfBodies).Pick(kFirst).Pick(kGround).Pick(9).Pick(pick::kPointer);
+    s.Call("collision_GetTime")
+        .Pick(pick::kIdOfBodies)
+        .Pick(kFirst)
+        .Pick(kGround)
+        .Pick(9)
+        .Pick(pick::kPointer);
     s.Call("collision_SetSelected").Pick(pick::kIdMax).Call("collision_GetSelected");
     s.Evaluate("sim_EvalSynchronous", 0, 5);
     return s;

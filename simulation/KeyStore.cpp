@@ -38,10 +38,12 @@ bool KeyStore::SetSize(int n) {
 
 bool KeyStore::ReserveTable(int chunks) {
     if (chunks <= tableCapacity) return true;
-    auto* grown = static_cast<std::atomic<BodyKey*>*>(ArrayStorage::Allocate(size_t(chunks) * sizeof(*table)));
+    auto* grown =
+        static_cast<std::atomic<BodyKey*>*>(ArrayStorage::Allocate(size_t(chunks) * sizeof(*table)));
     if (!grown) return false;
     for (int c = 0; c < chunks; ++c)
-        new (grown + c) std::atomic<BodyKey*>(c < tableCapacity ? table[c].load(std::memory_order_relaxed) : nullptr);
+        new (grown + c)
+            std::atomic<BodyKey*>(c < tableCapacity ? table[c].load(std::memory_order_relaxed) : nullptr);
     ArrayStorage::Free(table);
     table = grown;
     tableCapacity = chunks;
@@ -63,7 +65,8 @@ bool KeyStore::GrowFirstChunk(int n) {
 
 void KeyStore::DropFrom(int n) {
     int kept = std::max(ChunksFor(n), 1);
-    for (int c = kept; c < ChunksFor(count); ++c) FreeChunk(table[c].exchange(nullptr, std::memory_order_relaxed));
+    for (int c = kept; c < ChunksFor(count); ++c)
+        FreeChunk(table[c].exchange(nullptr, std::memory_order_relaxed));
     if (BodyKey* last = Chunk(kept - 1)) {
         int end = std::min(count, kept * kChunkKeys);
         std::fill(last + (n - (kept - 1) * kChunkKeys), last + (end - (kept - 1) * kChunkKeys), kDefaultKey);

@@ -106,15 +106,15 @@ TEST_P(CollisionApiRefused, CreationIsRefusedAndLeavesNoRecord) {
     EXPECT_EQ(collision_CreateManualEEScontact(c.idA, c.idB, c.t, 0), -1) << c.what;
     EXPECT_EQ(collision_GetManualEEScontactCount(), 0) << c.what;
 }
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, CollisionApiRefused,
-    ::testing::Values(RefusedContact{3, 3, 0.25, "one body twice"}, RefusedContact{12, 12, 0, "one body twice"},
-                      RefusedContact{3, 12, std::nan(""), "a NaN time"},
-                      RefusedContact{3, 12, HUGE_VAL, "an infinite time"},
-                      RefusedContact{3, 12, -HUGE_VAL, "a time of minus infinity"},
-                      RefusedContact{3, 12, -0.01, "a time before 0"},
-                      RefusedContact{3, 12, 6.005, "the key after the last one"},
-                      RefusedContact{3, 12, 1e300, "a time far past the run"}));
+INSTANTIATE_TEST_SUITE_P(Inputs, CollisionApiRefused,
+                         ::testing::Values(RefusedContact{3, 3, 0.25, "one body twice"},
+                                           RefusedContact{12, 12, 0, "one body twice"},
+                                           RefusedContact{3, 12, std::nan(""), "a NaN time"},
+                                           RefusedContact{3, 12, HUGE_VAL, "an infinite time"},
+                                           RefusedContact{3, 12, -HUGE_VAL, "a time of minus infinity"},
+                                           RefusedContact{3, 12, -0.01, "a time before 0"},
+                                           RefusedContact{3, 12, 6.005, "the key after the last one"},
+                                           RefusedContact{3, 12, 1e300, "a time far past the run"}));
 
 TEST_F(CollisionApi, TheFirstAndTheLastKeyOfTheRunTakeAManualContactWhoseIdNamesItsBodies) {
     const std::pair<double, int> times[] = {{0, 0}, {6.0, 1200}, {-1e-13, 0}};

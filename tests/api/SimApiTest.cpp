@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <thread>
 
@@ -213,7 +213,7 @@ TEST_F(SimApiAtOneSecond, SelectedAndHitKeysAreLimitedToTheEvaluatedKeys) {
         EXPECT_EQ(sim_GetSelectedKey(), expected) << "selected " << key;
     }
     // Below the kinematic keys reads as no key too, not as the value stored.
-    const std::pair<int, int> hit[] = {{150, 150}, {199, -2},      {500, -2},    {197, 197}, {INT_MAX, -2},
+    const std::pair<int, int> hit[] = {{150, 150}, {199, -2},     {500, -2},     {197, 197}, {INT_MAX, -2},
                                        {-1, -1},   {INT_MIN, -2}, {-100000, -2}, {-2, -2}};
     for (auto [key, expected] : hit) {
         sim_SetHitKey(key);
@@ -230,8 +230,8 @@ TEST_F(SimApi, AHitKeyBelowTheKinematicKeysReadsAsNoKey) {
     ASSERT_LT(sim_GetMinTime(), -1.0);
     sim_EvalSynchronous(nullptr, nullptr, 0, -1, 0, -1, -1);
     const int none = sim_GetNumKeysKinematics() - 1;
-    const std::pair<int, int> hit[] = {{none + 1, none + 1}, {-100, -100}, {none, none}, {none - 1, none},
-                                       {-100000, none},      {INT_MIN, none}};
+    const std::pair<int, int> hit[] = {{none + 1, none + 1}, {-100, -100},    {none, none},
+                                       {none - 1, none},     {-100000, none}, {INT_MIN, none}};
     for (auto [key, expected] : hit) {
         sim_SetHitKey(key);
         EXPECT_EQ(sim_GetHitKey(), expected) << "hit " << key;

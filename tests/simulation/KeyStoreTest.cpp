@@ -40,7 +40,8 @@ TEST(KeyStore, SizingForALongRunTakesOnlyTheTableAndTheFirstChunk) {
     ASSERT_TRUE(store.SetSize(keys));
     EXPECT_EQ(store.Count(), keys);
     EXPECT_EQ(store.AllocatedBytes(), kChunk * sizeof(BodyKey) + TableBytes(keys));
-    EXPECT_LT(store.AllocatedBytes(), size_t(keys) * sizeof(BodyKey) / 1000) << "a thousandth of the whole run";
+    EXPECT_LT(store.AllocatedBytes(), size_t(keys) * sizeof(BodyKey) / 1000)
+        << "a thousandth of the whole run";
 }
 
 TEST(KeyStore, MemoryFollowsTheKeysRecorded) {
@@ -58,7 +59,8 @@ TEST(KeyStore, KeysReadBackAsWrittenAcrossChunkBoundariesAndUnrecordedOnesAreDef
     Record(store, 0, 3 * kChunk + 1);
     for (int i : {0, 1, kChunk - 1, kChunk, kChunk + 1, 2 * kChunk, 3 * kChunk})
         EXPECT_TRUE(SameBits(store[i], KeyOf(i))) << "key " << i;
-    for (int i : {3 * kChunk + 1, 4 * kChunk, 5 * kChunk + 6}) EXPECT_TRUE(IsDefault(store[i])) << "key " << i;
+    for (int i : {3 * kChunk + 1, 4 * kChunk, 5 * kChunk + 6})
+        EXPECT_TRUE(IsDefault(store[i])) << "key " << i;
     EXPECT_EQ(store.Slot(5 * kChunk + 7), nullptr) << "past the end";
     EXPECT_EQ(store.Slot(-1), nullptr);
 }
