@@ -44,6 +44,11 @@ NX_API void NX_CALL sim_Delete(void);
 NX_API int NX_CALL sim_AddBody(int id);
 /* Removes the first body with the id, whatever its kind; nothing for an unknown id. */
 NX_API void NX_CALL sim_RemoveBody(int id);
+/* Adds a car of type 0 (two axles, 1323.95 kg, flags 0); the id as for sim_AddBody. Returns the id, or -1
+ * on failure or without simulation. */
+NX_API int NX_CALL sim_AddCar(int id);
+/* Removes the first body with the id when it is a car; nothing for any other id. */
+NX_API void NX_CALL sim_RemoveCar(int id);
 
 /* Throws away the keys from time t (s) on: every body goes back to the key before t, or before the
  * current time when that is earlier. */

@@ -1,5 +1,5 @@
 /* nxplatform.h: the C interface of the platform layer for host programs: host windows with their
- * paint messages, and the screen size.
+ * paint messages, canvases to draw pictures into, and the screen size.
  *
  * A window is an in-memory picture of the client size with a paint queue. The library paints into it
  * when the host's paint handler calls the library's paint export; the library's interface takes the
@@ -21,6 +21,9 @@
 #define NXPLAT_API NXPLAT_EXTERN_C __attribute__((visibility("default")))
 
 typedef struct NxWindow NxWindow;
+/* A device context: the library draws a picture into a canvas that the host passes (for printing or
+ * copying a picture). The library's drawing maps one of its screen units onto dpi / 100 canvas pixels. */
+typedef struct NxCanvas NxCanvas;
 
 /* Called for each paint of the window, on the thread that pumps it (or that sends the paint), with
  * the user pointer given at registration. */
@@ -53,6 +56,15 @@ NXPLAT_API int nxwindow_IsPaintQueued(const NxWindow* window);
 /* Waits up to the given milliseconds for a paint to be queued. Returns 1 when one is queued, 0 when
  * the time ran out or the window is null. */
 NXPLAT_API int nxwindow_WaitForPaint(const NxWindow* window, uint32_t milliseconds);
+
+/* A new canvas of width × height pixels (each from 0 to 16384), all pixels 0, at dpi dots per inch in
+ * both directions; null for a side outside that range, a dpi below 1 or no memory. */
+NXPLAT_API NxCanvas* nxcanvas_Create(int width, int height, int dpi);
+/* Destroys the canvas; null is ignored. */
+NXPLAT_API void nxcanvas_Destroy(NxCanvas* canvas);
+/* The pixels of the canvas as nxwindow_GetPixels gives a window's; valid until the canvas is destroyed.
+ * Null for a null or empty canvas; null out-pointers are skipped. */
+NXPLAT_API const uint32_t* nxcanvas_GetPixels(const NxCanvas* canvas, int* width, int* height, int* stride);
 
 /* The screen size in pixels the library sizes its back buffers by (1024 × 768 until set). Values
  * below 1 are stored as 1. */

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "nxplatform.h"
+#include "platform/Dc.h"
 #include "platform/Screen.h"
 #include "platform/Window.h"
 
@@ -87,6 +88,28 @@ NXPLAT_API int nxwindow_IsPaintQueued(const NxWindow* window) {
 
 NXPLAT_API int nxwindow_WaitForPaint(const NxWindow* window, uint32_t milliseconds) {
     return WithWindow(window, 0, [&](const Window& w) { return w.WaitForPaint(milliseconds) ? 1 : 0; });
+}
+
+NXPLAT_API NxCanvas* nxcanvas_Create(int width, int height, int dpi) {
+    try {
+        std::unique_ptr<plat::Dc> canvas = plat::Dc::CreateCanvas(width, height, dpi);
+        return canvas ? canvas.release()->Handle() : nullptr;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+NXPLAT_API void nxcanvas_Destroy(NxCanvas* canvas) {
+    delete plat::Dc::FromHandle(canvas);
+}
+
+NXPLAT_API const uint32_t* nxcanvas_GetPixels(const NxCanvas* canvas, int* width, int* height, int* stride) {
+    if (!canvas) return nullptr;
+    const plat::Dc& dc = *plat::Dc::FromHandle(canvas);
+    SetIfNotNull(width, dc.Width());
+    SetIfNotNull(height, dc.Height());
+    SetIfNotNull(stride, dc.Width() * 4);
+    return dc.Width() > 0 && dc.Height() > 0 ? dc.Pixels() : nullptr;
 }
 
 NXPLAT_API void nxscreen_SetSize(int width, int height) {

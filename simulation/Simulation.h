@@ -20,6 +20,7 @@
 #include "simulation/SimulationRecords.h"
 #include "simulation/Spring.h"
 
+class Car;
 class Constraint;
 class RefAPI;
 
@@ -63,6 +64,8 @@ public:
 
     // A new plain body with the next free id, appended to the bodies; null after a failure.
     Body* AddBody();
+    // A new car of type 0 with the next free id, appended to the bodies; null after a failure.
+    Car* AddCar();
     // Appends an existing body (a multibody's member); false when the list cannot grow, and then a body
     // that nobody else holds is gone.
     bool AddBody(Body* body);

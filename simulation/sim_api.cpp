@@ -6,6 +6,7 @@
 #include "simulation/BodyAccess.h"
 #include "simulation/ContactId.h"
 #include "simulation/Simulation.h"
+#include "vehicles/Car.h"
 
 namespace {
 
@@ -40,6 +41,22 @@ NX_API int NX_CALL sim_AddBody(int id) {
 
 NX_API void NX_CALL sim_RemoveBody(int id) {
     WithBody(id, [](Simulation& s, Body& body) { s.RemoveBody(&body); });
+}
+
+NX_API int NX_CALL sim_AddCar(int id) {
+    return WithSimulation(-1, [&](Simulation& s) {
+        Car* car = s.AddCar();
+        if (!car) return -1;
+        car->flags = 0;
+        if (id >= 0) car->id = id;
+        return int(car->id);
+    });
+}
+
+NX_API void NX_CALL sim_RemoveCar(int id) {
+    WithBody(id, [](Simulation& s, Body& body) {
+        if (body.GetType() == Car::kBodyType) s.RemoveBody(&body);
+    });
 }
 
 NX_API void NX_CALL sim_Reset(double t) {

@@ -19,4 +19,4 @@ run_config build "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== address and undefined-behaviour sanitizers"
 run_config build-asan "" -DCMAKE_BUILD_TYPE=Debug -DNX_SANITIZE=ON -DNX_BENCH=OFF
 echo "== thread sanitizer: the threads, windows and evaluation tests"
-run_config build-tsan "^(platform|simulation|api)$" -DCMAKE_BUILD_TYPE=Debug -DNX_TSAN=ON -DNX_BENCH=OFF
+run_config build-tsan "^(platform|simulation|vehicles|api)$" -DCMAKE_BUILD_TYPE=Debug -DNX_TSAN=ON -DNX_BENCH=OFF

@@ -28,3 +28,18 @@ int CountPaintsFromC(void) {
     nxwindow_Destroy(window);
     return paints;
 }
+
+/* Width, height and stride of a 5 × 2 canvas at 300 dpi read back through the C interface packed as
+ * width × 10000 + height × 100 + stride, or -1 when the canvas calls do not behave as the header says. */
+int CanvasShapeFromC(void) {
+    int width = 0, height = 0, stride = 0;
+    const uint32_t* pixels;
+    NxCanvas* canvas = nxcanvas_Create(5, 2, 300);
+    if (canvas == NULL || nxcanvas_Create(5, 2, 0) != NULL || nxcanvas_GetPixels(NULL, &width, NULL, NULL))
+        return -1;
+    pixels = nxcanvas_GetPixels(canvas, &width, &height, &stride);
+    if (pixels == NULL || pixels[0] != 0) width = -1;
+    nxcanvas_Destroy(canvas);
+    nxcanvas_Destroy(NULL);
+    return width < 0 ? -1 : width * 10000 + height * 100 + stride;
+}

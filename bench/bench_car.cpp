@@ -1,0 +1,43 @@
+// Two type-0 cars driving apart on flat ground for 5 s at a 1 ms step (no collision): how fast the whole
+// evaluation runs, in steps per second and as a multiple of real time.
+#include <benchmark/benchmark.h>
+
+#include "simulation/Simulation.h"
+#include "vehicles/Car.h"
+
+namespace {
+
+constexpr double kStep = 0.001;
+constexpr double kDuration = 5.0;
+
+void BuildScene(Simulation& s) {
+    s.SetIntegrationStep(kStep);
+    s.SetMaxTime(kDuration);
+    Car* a = s.AddCar();
+    a->SetInitialPosition({0, 0, a->GetCOGheight()});
+    a->SetInitialLinearVelocity({15, 0, 0});
+    a->SetSteering(0.05, -1, false);
+    Car* b = s.AddCar();
+    b->SetInitialPosition({0, 20, b->GetCOGheight()});
+    b->SetInitialLinearVelocity({-10, 0, 0});
+    for (int axle = 1; axle <= 2; ++axle) {
+        b->SetAxleBrakeRatio(axle, 0.5, true);
+        b->SetAxleBrakeRatio(axle, 0.5, false);
+    }
+}
+
+void BM_TwoCarsFiveSeconds(benchmark::State& state) {
+    RefPtr<Simulation> s(new Simulation);
+    BuildScene(*s);
+    int steps = 0;
+    for (auto _ : state) {
+        s->EvalSynchronous(nullptr, 0, nullptr, -1);
+        steps += s->GetKey();
+    }
+    state.counters["steps/s"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate);
+    state.counters["x real time"] =
+        benchmark::Counter(double(state.iterations()) * kDuration, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TwoCarsFiveSeconds)->Unit(benchmark::kMillisecond);
+
+}  // namespace
