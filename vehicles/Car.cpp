@@ -77,8 +77,9 @@ void Car::ComputeForces() {
     Body::ComputeForces();
 }
 
+// Without a simulation there is no ground to lay the car on.
 void Car::ToPlane() {
-    if (!toPlane) return;
+    if (!toPlane || !Owner()) return;
     Body::ToPlane();
     SetInitialPosition(GetInitialPosition() + Matrix3::Transform(rotation, {0, 0, height}));
 }

@@ -29,6 +29,19 @@ TEST_P(RestingCar, StaysWhereItStands) {
     EXPECT_LT(Vector3::Distance(a, b), 1e-3);
     EXPECT_LT(std::fabs(Heading(car, end) - Heading(car, 0)), 1e-4);
 }
+// With cargo the body first sinks and pitches onto its new rest; after that it stays where it settled.
+TEST_P(RestingCar, WithCargoStaysWhereItSettled) {
+    CarScene scene(0.001, 5.0);
+    Car& car = scene.AddCar();
+    car.SetCargo(80, 0, 40, 100);
+    car.SetABS(GetParam().abs);
+    car.SetSteering(GetParam().steer, -1, false);
+    BrakeAll(car, GetParam().ratio);
+    scene.Evaluate();
+    EXPECT_LT(PlanDistance(car, 1.0, 5.0), 1e-3);
+    EXPECT_LT(std::fabs(car.GetState(5.0).position.z - car.GetState(1.0).position.z), 1e-3);
+}
+
 INSTANTIATE_TEST_SUITE_P(AbsSteerBrake, RestingCar,
                          ::testing::Values(RestCase{0, 0, 0}, RestCase{0, 0, 1}, RestCase{0, 0.2, 0},
                                            RestCase{0, 0.2, 1}, RestCase{1, 0, 0}, RestCase{1, 0, 1},
