@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 
 #include "nadrix.h"
 
@@ -99,6 +100,9 @@ struct RefusedContact {
     double t;
     const char* what;
 };
+void PrintTo(const RefusedContact& c, std::ostream* os) {
+    *os << c.what;
+}
 class CollisionApiRefused : public CollisionApi, public ::testing::WithParamInterface<RefusedContact> {};
 
 TEST_P(CollisionApiRefused, CreationIsRefusedAndLeavesNoRecord) {

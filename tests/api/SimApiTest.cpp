@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <ostream>
 #include <thread>
 
 #include "nadrix.h"
@@ -283,7 +284,7 @@ TEST_F(SimApi, StopReturnsPromptlyAndTheRunStaysWhereItStopped) {
 }
 
 // A long run at the finest step starts within the documented wait: the start does not depend on the
-// maximum time. The best of three calls counts, so a busy machine does not decide. Instrumented builds
+// maximum time. The best of five calls counts, so a busy machine does not decide. Instrumented builds
 // get more time; sizing every key of the run took 0.3 to 0.8 s even without instrumentation.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr auto kStartBound = std::chrono::milliseconds(200);
@@ -295,12 +296,15 @@ struct LongRun {
     int bodies;
     double maxTime;
 };
+void PrintTo(const LongRun& run, std::ostream* os) {
+    *os << run.bodies << " bodies, " << run.maxTime << " s";
+}
 class SimApiLongRun : public SimApi, public ::testing::WithParamInterface<LongRun> {};
 
 TEST_P(SimApiLongRun, AnAsynchronousStartReturnsWithinTheDocumentedWait) {
     auto [bodies, maxTime] = GetParam();
     auto best = std::chrono::steady_clock::duration::max();
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
         sim_New();  // each start is the first of its simulation
         sim_SetIntegrationStep(1e-4);
         sim_SetMaxTime(maxTime);
