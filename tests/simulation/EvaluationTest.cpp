@@ -336,11 +336,15 @@ TEST(Evaluation, AKeyThatCannotBeStoredEndsTheRunAtThatKeyWithALogLine) {
         bodies[2]->failRecordAtKey = failing;
         ClearLog();
         if (asynchronous) {
-            static std::atomic<bool> ended{false};
-            ended = false;
-            s.EvalAsynchronous([](bool) { ended = true; }, 0, nullptr, -1);
+            // The worker's own line comes when its run has ended.
+            auto workerEnded = [] {
+                for (const std::string& line : KeptLogLines())
+                    if (line.find("EvalWorker::EvalThreadProc failed") != std::string::npos) return true;
+                return false;
+            };
+            s.EvalAsynchronous(nullptr, 0, nullptr, -1);
             auto start = Clock::now();
-            while (!ended && MillisecondsSince(start) < 60000) plat::Sleep(1);
+            while (!workerEnded() && MillisecondsSince(start) < 60000) plat::Sleep(1);
             s.StopEval();
         } else {
             s.EvalSynchronous(nullptr, 0, nullptr, -1);
