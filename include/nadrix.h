@@ -49,6 +49,9 @@ NX_API void NX_CALL sim_RemoveBody(int id);
 NX_API int NX_CALL sim_AddCar(int id);
 /* Removes the first body with the id when it is a car; nothing for any other id. */
 NX_API void NX_CALL sim_RemoveCar(int id);
+/* Adds a barrier: a 1 x 1 x 1 m block of 100 kg, centre of gravity 0.5 m above its underside, level 30,
+ * flags 0; the id as for sim_AddBody. Returns the id, or -1 on failure or without simulation. */
+NX_API int NX_CALL sim_AddBarrier(int id);
 
 /* Throws away the keys from time t (s) on: every body goes back to the key before t, or before the
  * current time when that is earlier. */
@@ -547,5 +550,20 @@ NX_API int NX_CALL wnd_GetBackgroundShow(void);
 /* Position of the picture ((0, 0) by default); null out-pointers are skipped. */
 NX_API void NX_CALL wnd_SetBackgroundPosition(double x, double y);
 NX_API void NX_CALL wnd_GetBackgroundPosition(double* x, double* y);
+
+/* ---- barrier_: the barriers of the current simulation, by id ---------------------------------------
+ * Each acts only when the id names a barrier. Mass, size and model go through body_SetMass, body_SetSize,
+ * body_GetSize and body_SetSurface; a barrier clamps them (mass and sizes at least 1e-6). */
+
+/* Mass 100 kg, COG height 0.5 m, size 1 x 1 x 1 m, level 30; a loaded model stays, stretched to the block. */
+NX_API void NX_CALL barrier_SetDefault(int id);
+/* Shape exponent of the generated superellipsoid: 2 round, larger values towards a box; at least 2. */
+NX_API void NX_CALL barrier_SetLevel(int id, double level);
+/* Returns 1 (the level written unless the pointer is null), or 0 when the id names no barrier. */
+NX_API int NX_CALL barrier_GetLevel(int id, double* level);
+/* Height of the centre of gravity above the underside, m; at least 1e-6. */
+NX_API void NX_CALL barrier_SetCOGheight(int id, double height);
+/* Returns 1 (the height written unless the pointer is null), or 0 when the id names no barrier. */
+NX_API int NX_CALL barrier_GetCOGheight(int id, double* height);
 
 #endif

@@ -79,17 +79,7 @@ Body* Simulation::GetBody(int id) const {
 }
 
 Body* Simulation::AddBody() {
-    try {
-        StopEval();
-        RefPtr<Body> body(new Body(this));
-        body->id = NextBodyId();
-        if (!bodies.Append(body)) throw std::bad_alloc();
-        keysMatchScene = false;
-        return body.Get();
-    } catch (...) {
-        Log(L"... Simulation::AddBody failed");
-        return nullptr;
-    }
+    return AddNew<Body>(bodies, L"... Simulation::AddBody failed");
 }
 
 bool Simulation::AddBody(Body* body) {

@@ -3,10 +3,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <new>
 #include <shared_mutex>
 
 #include "geometry/Array.h"
 #include "geometry/BoundingBox.h"
+#include "geometry/Log.h"
 #include "geometry/MeshQueries.h"
 #include "geometry/RefCounted.h"
 #include "geometry/RefPtr.h"
@@ -20,6 +22,7 @@
 #include "simulation/SimulationRecords.h"
 #include "simulation/Spring.h"
 
+class Barrier;
 class Car;
 class Constraint;
 class RefAPI;
@@ -64,6 +67,8 @@ public:
 
     // A new plain body with the next free id, appended to the bodies; null after a failure.
     Body* AddBody();
+    // A new barrier with the next free id, appended to the bodies; null after a failure.
+    Barrier* AddBarrier();
     // A new car of type 0 with the next free id, appended to the bodies; null after a failure.
     Car* AddCar();
     // Appends an existing body (a multibody's member); false when the list cannot grow, and then a body
@@ -289,6 +294,23 @@ public:
 
 private:
     friend class EvalWorker;
+
+    // A new object of the kind on this simulation with the next free id, appended to the list (the
+    // bodies or the multibodies); null after a failure, which the message names in the log.
+    template <class Kind>
+    Kind* AddNew(Array<RefPtr<Body>>& list, const wchar_t* failure) {
+        try {
+            StopEval();
+            RefPtr<Kind> added(new Kind(this));
+            added->id = NextBodyId();
+            if (!list.Append(RefPtr<Body>(added.Get()))) throw std::bad_alloc();
+            keysMatchScene = false;
+            return added.Get();
+        } catch (...) {
+            Log(L"%ls", failure);
+            return nullptr;
+        }
+    }
 
     int LargestBodyId() const;
 

@@ -6,6 +6,7 @@
 #include "simulation/BodyAccess.h"
 #include "simulation/ContactId.h"
 #include "simulation/Simulation.h"
+#include "vehicles/Barrier.h"
 #include "vehicles/Car.h"
 
 namespace {
@@ -20,6 +21,13 @@ void Evaluate(NxWindow* w1, NxWindow* w2, int bodyId, int low, int high, Operati
     });
 }
 
+// The id of a body an adding export made: the wanted one when it is not negative; -1 without a body.
+int AddedId(Body* body, int wantedId) {
+    if (!body) return -1;
+    if (wantedId >= 0) body->id = wantedId;
+    return body->id;
+}
+
 }  // namespace
 
 NX_API void NX_CALL sim_New(void) {
@@ -31,25 +39,26 @@ NX_API void NX_CALL sim_Delete(void) {
 }
 
 NX_API int NX_CALL sim_AddBody(int id) {
-    return WithSimulation(-1, [&](Simulation& s) {
-        Body* body = s.AddBody();
-        if (!body) return -1;
-        if (id >= 0) body->id = id;
-        return int(body->id);
-    });
+    return WithSimulation(-1, [&](Simulation& s) { return AddedId(s.AddBody(), id); });
 }
 
 NX_API void NX_CALL sim_RemoveBody(int id) {
     WithBody(id, [](Simulation& s, Body& body) { s.RemoveBody(&body); });
 }
 
+NX_API int NX_CALL sim_AddBarrier(int id) {
+    return WithSimulation(-1, [&](Simulation& s) {
+        Barrier* barrier = s.AddBarrier();
+        if (barrier) barrier->flags = 0;
+        return AddedId(barrier, id);
+    });
+}
+
 NX_API int NX_CALL sim_AddCar(int id) {
     return WithSimulation(-1, [&](Simulation& s) {
         Car* car = s.AddCar();
-        if (!car) return -1;
-        car->flags = 0;
-        if (id >= 0) car->id = id;
-        return int(car->id);
+        if (car) car->flags = 0;
+        return AddedId(car, id);
     });
 }
 
