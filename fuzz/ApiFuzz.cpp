@@ -21,13 +21,16 @@ NxWindow* HostWindow(int i) {
 
 }  // namespace
 
-bool Scene::HasBody(int id) const {
-    return std::find(bodies.begin(), bodies.end(), id) != bodies.end();
+int Scene::FirstIndexOf(int id) const {
+    auto it = std::find(bodies.begin(), bodies.end(), id);
+    return it == bodies.end() ? -1 : int(it - bodies.begin());
 }
 
 void Scene::RemoveBody(int id) {
-    auto it = std::find(bodies.begin(), bodies.end(), id);
-    if (it != bodies.end()) bodies.erase(it);
+    int i = FirstIndexOf(id);
+    if (i < 0) return;
+    bodies.erase(bodies.begin() + i);
+    kinds.erase(kinds.begin() + i);
 }
 
 std::vector<int64_t> Scene::ListedContacts() const {
@@ -158,8 +161,8 @@ bool CallContext::OutsUntouched() const {
 const std::vector<ApiCall>& AllCalls() {
     static const std::vector<ApiCall> calls = [] {
         std::vector<ApiCall> all;
-        for (Family family :
-             {SimCalls(), BodyCalls(), KinematicSeqCalls(), CollisionCalls(), ThemeCalls(), WndCalls()})
+        for (Family family : {SimCalls(), BodyCalls(), KinematicSeqCalls(), CollisionCalls(), ThemeCalls(),
+                              WndCalls(), BarrierCalls()})
             all.insert(all.end(), family.begin(), family.end());
         return all;
     }();

@@ -50,25 +50,42 @@ private:
     size_t pos = 0;
 };
 
+// Body kinds, as the library reports them.
+enum BodyKind { kPlainBody = 0, kCar = 2, kBarrier = 3 };
+
 // What the host knows of the current simulation from its own calls: whether there is one, the ids of
-// its bodies (the ground's included, one entry per body), and whether a worker may still be running.
+// its bodies in the order they were added (the ground's included, one entry per body) with their kinds,
+// and whether a worker may still be running.
 struct Scene {
     bool exists = false;
     std::vector<int> bodies;
+    std::vector<BodyKind> kinds;
     bool workerMayRun = false;
 
     void New() {
         exists = true;
         bodies = {666};
+        kinds = {kPlainBody};
         workerMayRun = false;
     }
     void Delete() {
         exists = false;
         bodies.clear();
+        kinds.clear();
         workerMayRun = false;
     }
-    bool HasBody(int id) const;
+    void AddBody(int id, BodyKind kind) {
+        bodies.push_back(id);
+        kinds.push_back(kind);
+    }
+    bool HasBody(int id) const { return FirstIndexOf(id) >= 0; }
+    // A call by id reaches the first body with the id.
+    bool FirstIs(int id, BodyKind kind) const {
+        int i = FirstIndexOf(id);
+        return i >= 0 && kinds[i] == kind;
+    }
     void RemoveBody(int id);
+    int FirstIndexOf(int id) const;
     // The ids of the manual and the detected contacts, as the collision_ exports list them.
     std::vector<int64_t> ListedContacts() const;
 };
@@ -141,7 +158,7 @@ inline int* CallContext::Out<int>() {
 }
 
 // Which argument names the object of the call, and so which object must exist for the call to answer.
-enum class Target { None, Body, Contact };
+enum class Target { None, Body, Barrier, Contact };
 
 // The decoding of one argument by its C type.
 template <class T>
@@ -203,6 +220,8 @@ struct ApiCall {
     static bool IsUnknown(CallContext& c, const Tuple& args) {
         if constexpr (target == Target::Body) {
             return !c.scene.HasBody(std::get<0>(args));
+        } else if constexpr (target == Target::Barrier) {
+            return !c.scene.FirstIs(std::get<0>(args), kBarrier);
         } else if constexpr (target == Target::Contact) {
             if (c.scene.workerMayRun) return false;  // the worker may list it meanwhile
             int64_t id = std::get<0>(args);
@@ -224,8 +243,9 @@ Family KinematicSeqCalls();
 Family CollisionCalls();
 Family ThemeCalls();
 Family WndCalls();
+Family BarrierCalls();
 
-// Every row, in a fixed order: sim_, body_, kinematicseq_, collision_, theme_, wnd_.
+// Every row, in a fixed order: sim_, body_, kinematicseq_, collision_, theme_, wnd_, barrier_.
 const std::vector<ApiCall>& AllCalls();
 // The row's index in AllCalls(), or -1.
 int IndexOfCall(const std::string& name);

@@ -28,25 +28,36 @@ void Delete(CallContext& c) {
     Expect(sim_EvalStatus() == 0.0, "without simulation the progress is 0", c.name);
 }
 
-void AddBody(CallContext& c) {
+// sim_AddBody, sim_AddCar and sim_AddBarrier: ids as for every adding export.
+template <int (*add)(int), BodyKind kind>
+void Add(CallContext& c) {
     int wanted = c.Int();
     if (c.scene.bodies.size() >= kMaxBodies) return;
-    int id = sim_AddBody(wanted);
+    int id = add(wanted);
     if (!c.scene.exists) {
-        Expect(id == -1, "without simulation sim_AddBody returns -1", c.name);
+        Expect(id == -1, "without simulation an adding export returns -1", c.name);
         return;
     }
-    Expect(id >= 0 || id == -1, "sim_AddBody returns an id or -1", c.name);
+    Expect(id >= 0 || id == -1, "an adding export returns an id or -1", c.name);
     if (wanted < 0 && id >= 1)
         Expect(!c.scene.HasBody(id), "a negative id gives an id no body carries", c.name);
     if (wanted >= 0 && id != -1) Expect(id == wanted, "an id of 0 or more is taken as given", c.name);
-    if (id != -1) c.scene.bodies.push_back(id);
+    if (id != -1) c.scene.AddBody(id, kind);
 }
 
 void RemoveBody(CallContext& c) {
     int id = c.Int();
     sim_RemoveBody(id);
     c.scene.RemoveBody(id);
+    c.scene.workerMayRun = false;
+}
+
+// Only a car goes, and only when it is the first body with the id.
+void RemoveCar(CallContext& c) {
+    int id = c.Int();
+    bool car = c.scene.FirstIs(id, kCar);
+    sim_RemoveCar(id);
+    if (car) c.scene.RemoveBody(id);
     c.scene.workerMayRun = false;
 }
 
@@ -91,8 +102,11 @@ void Reset(CallContext& c) {
 const ApiCall kCalls[] = {
     {"sim_New", New},
     {"sim_Delete", Delete},
-    {"sim_AddBody", AddBody},
+    {"sim_AddBody", Add<&sim_AddBody, kPlainBody>},
     {"sim_RemoveBody", RemoveBody},
+    {"sim_AddCar", Add<&sim_AddCar, kCar>},
+    {"sim_RemoveCar", RemoveCar},
+    {"sim_AddBarrier", Add<&sim_AddBarrier, kBarrier>},
     {"sim_Reset", Reset},
     ApiCall::Of<&sim_ResetBody>("sim_ResetBody"),
     ApiCall::Of<&sim_EvalKinematics>("sim_EvalKinematics"),

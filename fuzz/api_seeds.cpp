@@ -123,6 +123,20 @@ Sequence Limits() {
     return s;
 }
 
+// A car and a barrier beside a plain body, edited, evaluated and removed.
+Sequence Kinds() {
+    Sequence s;
+    s.Call("sim_AddCar").Int(-1).Call("sim_AddBarrier").Int(-1).Call("sim_AddBody").Int(-1);
+    s.Call("barrier_SetLevel").Pick(kSecond).Pick(pick::kNaN);
+    s.Call("barrier_SetCOGheight").Pick(kSecond).Pick(pick::kMinusHuge);
+    s.Call("barrier_GetLevel").Pick(kFirst).Pick(pick::kPointer);
+    s.Call("body_SetInitialLinearVelocity").Pick(kFirst).Doubles(10, 0, 0);
+    s.Evaluate("sim_EvalSynchronous", 0, -1);
+    s.Call("sim_RemoveCar").Pick(kSecond).Call("sim_RemoveCar").Pick(kFirst);
+    s.Evaluate("sim_EvalAsynchronous", 1, -1);
+    return s;
+}
+
 // Ids that no body has, the ground's, and extreme values for the setters.
 Sequence UnknownIds() {
     Sequence s;
@@ -159,5 +173,6 @@ int main(int argc, char** argv) {
     Kinematics().Write(dir + "/kinematics");
     Limits().Write(dir + "/limits");
     UnknownIds().Write(dir + "/unknown_ids");
+    Kinds().Write(dir + "/kinds");
     return 0;
 }
