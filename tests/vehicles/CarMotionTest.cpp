@@ -104,6 +104,25 @@ TEST_P(PartialBraking, DeceleratesAtRatioTimesGravity) {
 }
 INSTANTIATE_TEST_SUITE_P(Ratios, PartialBraking, ::testing::Values(0.2, 0.5, 0.7));
 
+// In drive mode the ratio drives: from standstill the car speeds up at ratio x g, forwards or backwards.
+class Driving : public ::testing::TestWithParam<double> {};
+
+TEST_P(Driving, AcceleratesAtRatioTimesGravity) {
+    double z = GetParam();
+    for (uint8_t backward : {0, 1}) {
+        CarScene scene(0.002, 2.0);
+        Car& car = scene.AddCar();
+        car.SetWheelBrakeMode(0);
+        car.SetWheelBackward(backward);
+        BrakeAll(car, z);
+        scene.Evaluate();
+        double v1 = car.GetState(0.5).linearVelocity.x, v2 = car.GetState(1.5).linearVelocity.x;
+        double expected = (backward ? -1 : 1) * z * kGravity;
+        EXPECT_NEAR(v2 - v1, expected, 0.02 * std::fabs(expected)) << "backward " << int(backward);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Ratios, Driving, ::testing::Values(0.1, 0.3));
+
 // Released 2 cm above its rest height the body oscillates with the damped period of the suspension's
 // rates per kg: omega0 = sqrt(k), zeta = c / (2 omega0), half period pi / (omega0 sqrt(1 - zeta^2)).
 struct BounceCase {
