@@ -52,6 +52,13 @@ NX_API void NX_CALL sim_RemoveCar(int id);
 /* Adds a barrier: a 1 x 1 x 1 m block of 100 kg, centre of gravity 0.5 m above its underside, level 30,
  * flags 0; the id as for sim_AddBody. Returns the id, or -1 on failure or without simulation. */
 NX_API int NX_CALL sim_AddBarrier(int id);
+/* Adds an empty multibody; the id as for sim_AddBody. A definition file (may be null) is read into it;
+ * whether the reading succeeds does not change the result. Returns the multibody's id, or -1 on failure
+ * or without simulation. */
+NX_API int NX_CALL sim_AddMultiBody(int id, const wchar_t* definitionFile);
+/* Removes the multibody with the id, with its parts, belts and no-contact pairs; nothing for any other
+ * id. */
+NX_API void NX_CALL sim_RemoveMultiBody(int id);
 
 /* Throws away the keys from time t (s) on: every body goes back to the key before t, or before the
  * current time when that is earlier. */

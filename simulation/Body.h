@@ -188,6 +188,13 @@ public:
     int GetPublishedKeyCount() const { return publishedKeys.load(std::memory_order_acquire); }
     // Bytes the recorded keys take.
     size_t GetKeyBytes() const { return keys.AllocatedBytes(); }
+    // The keys of the run as a multibody fills its resting keys: their number, key i (0 <= i < count),
+    // key i for writing, its chunk allocated when needed (null outside the run or when the chunk cannot be
+    // had; only the evaluating thread writes) and the number the host may read.
+    int GetKeyCount() const { return keys.Count(); }
+    const BodyKey& KeyAt(int i) const { return keys[i]; }
+    BodyKey* KeySlot(int i) { return keys.Slot(i); }
+    void PublishKeys(int count) { PublishKeyCount(count); }
 
     MassProperties massProperties;
     Body* parent = nullptr;  // followed rigidly before the impact when flag 0x04 is set; not counted

@@ -154,6 +154,7 @@ void Simulation::PrepareIncremental(double t, Body* body) {
     RecountKeys();
     SetKey(StartKey(t));
     ResetBody(body, GetTime());
+    ExtendRestOfMultiBodies(GetTime(), true);
     SetKey(std::max(GetKey() - 1, 0));
 }
 

@@ -12,6 +12,7 @@
 #include "geometry/VectorMath.h"
 #include "simulation/Constraint.h"
 #include "simulation/Simulation.h"
+#include "vehicles/MultiBody.h"
 #include "views/Theme.h"
 
 namespace {
@@ -21,6 +22,7 @@ constexpr uint32_t kFollowingDisabled = kBodyFollowsParent | kBodyDisabled;
 // Sampling of the motion: the extents and the key scan of picking every 0.01 s.
 constexpr double kExtentsInterval = 0.01;
 constexpr double kBodyScanInterval = 0.01;
+constexpr double kMultiBodyScanInterval = 0.05;
 
 bool IsFixedAndEnabled(const Body& body) {
     return (body.flags & kBodyFixed) && !(body.flags & kBodyDisabled);
@@ -45,6 +47,30 @@ struct Ray {
         return MaxComponentIndex({std::fabs(direction.x), std::fabs(direction.y), std::fabs(direction.z)});
     }
 };
+
+const MultiBody* AsMultiBody(const Body* body) {
+    return body && body->GetType() == MultiBody::kBodyType ? static_cast<const MultiBody*>(body) : nullptr;
+}
+
+// The ray against the body's root box in its frame at t.
+bool HitsTreeBox(const Ray& ray, const Body& body, double t) {
+    Ray local = ray.Into(body.GetTransform(t));
+    return RayBoxDistance(local.origin, local.direction, body.GetTree()->box) >= 0;
+}
+
+// The ray against the multibody at t: its own box in its own frame before 0, the root box of each enabled
+// member with a tree from 0 on.
+bool HitsMultiBody(const Ray& ray, const MultiBody& m, double t) {
+    if (t < 0) {
+        Ray local = ray.Into(m.GetTransform(t));
+        return RayBoxDistance(local.origin, local.direction, m.GetBoundingBox()) >= 0;
+    }
+    for (int i = 0; i < m.GetBodyCount(); ++i) {
+        const Body* part = m.GetBody(i);
+        if (part && !(part->flags & kBodyDisabled) && part->GetTree() && HitsTreeBox(ray, *part, t)) return true;
+    }
+    return false;
+}
 
 // A face normal carried into the world by the inverse transpose, which keeps it perpendicular to the
 // face under a model matrix that scales the axes differently.
@@ -229,16 +255,30 @@ int Simulation::KeyStride(double interval) const {
     return keys >= 1 ? int(keys) : 1;
 }
 
+// A body's ray is moved into its frame at the key and tested against its root box; a multibody's world
+// box at the key is tested in the world.
 int Simulation::HitBody(const Vector3& origin, const Vector3& direction, const Body* body) const {
     try {
-        if (!body || !body->GetTree()) return -1;
-        const BoundingBox& box = body->GetTree()->box;
+        const MultiBody* multiBody = AsMultiBody(body);
+        if (!body || (!multiBody && !body->GetTree())) return -1;
         Ray ray{origin, direction};
+        auto cast = [&](int k, BoundingBox* box, Ray* used) {
+            double t = k * integrationStep;
+            if (multiBody) {
+                *box = multiBody->GetWorldBox(t);
+                *used = ray;
+            } else {
+                *box = body->GetTree()->box;
+                *used = ray.Into(body->GetTransform(t));
+            }
+            return RayBoxDistance(used->origin, used->direction, *box);
+        };
+        BoundingBox box;
+        Ray used;
         int k = PickKey();
-        Ray local = ray.Into(body->GetTransform(k * integrationStep));
-        double t = RayBoxDistance(local.origin, local.direction, box);
+        double t = cast(k, &box, &used);
         if (t >= 0) {
-            int near = BoundingBox::IsInMiddleThird(box, local.At(t), local.ViewAxis());
+            int near = BoundingBox::IsInMiddleThird(box, used.At(t), used.ViewAxis());
             if (k > 0) return near;
             int s = body->GetKinIdFromKey(k);
             if (s < 0) return k == 0 ? near : 0;
@@ -246,8 +286,7 @@ int Simulation::HitBody(const Vector3& origin, const Vector3& direction, const B
         }
         int h = 0;
         if (!FallbackHitKey(&h)) return -1;
-        local = ray.Into(body->GetTransform(h * integrationStep));
-        if (RayBoxDistance(local.origin, local.direction, box) < 0) return -1;
+        if (cast(h, &box, &used) < 0) return -1;
         int s = body->GetKinIdFromKey(h);
         return s < 0 ? 0 : 2 + 2 * s;
     } catch (...) {
@@ -260,17 +299,20 @@ int Simulation::NearestKey(const Vector3& origin, const Vector3& direction, cons
     int none = numKeysKinematics - 1;
     if (kind) *kind = 0;
     try {
-        if (!body || !body->GetTree()) return none;
-        const BoundingBox& box = body->GetTree()->box;
+        const MultiBody* multiBody = AsMultiBody(body);
+        if (!body || (!multiBody && !body->GetTree())) return none;
         Ray ray{origin, direction};
-        auto hits = [&](double t) {
+        // Kinematic points test the body's own box in its frame: a multibody's local box.
+        auto hitsOwnBox = [&](double t) {
+            if (!multiBody) return HitsTreeBox(ray, *body, t);
             Ray local = ray.Into(body->GetTransform(t));
-            return RayBoxDistance(local.origin, local.direction, box) >= 0;
+            return RayBoxDistance(local.origin, local.direction, multiBody->GetBoundingBox()) >= 0;
         };
+        auto hits = [&](double t) { return multiBody ? HitsMultiBody(ray, *multiBody, t) : HitsTreeBox(ray, *body, t); };
         double now = GetTime();
         for (int i = body->GetKinPointCount(true) - 1; i >= 0; --i) {
             double ti = body->GetKinPointTime(i);
-            if (ti < minTime || ti > now || !hits(ti)) continue;
+            if (ti < minTime || ti > now || !hitsOwnBox(ti)) continue;
             if (kind) *kind = 1;
             return KeyFromTime(ti);
         }
@@ -279,10 +321,10 @@ int Simulation::NearestKey(const Vector3& origin, const Vector3& direction, cons
             if (kind) *kind = body->selected ? 3 : 2;
             return hitKey;
         }
-        int stride = KeyStride(kBodyScanInterval);
+        int stride = KeyStride(multiBody ? kMultiBodyScanInterval : kBodyScanInterval);
         bool found = false;
         int result = none;
-        for (int64_t k = numKeysKinematics; k < last; k += stride) {
+        for (int64_t k = numKeysKinematics; k < last; k += (multiBody && k < 0) ? 1 : stride) {
             if (!hits(double(k) * integrationStep)) continue;
             if (!found || std::llabs(k - reference) < std::llabs(int64_t(result) - reference))
                 result = int(k);
@@ -299,21 +341,35 @@ BoundingBox Simulation::GetExtents(RefAPI*, bool onlySelected, double) const {
         BoundingBox all;
         bool started = false;
         double limit = refreshStop ? kExtentsInterval : maxTime;
+        auto unite = [&](const BoundingBox& box) {
+            if (box.IsEmpty()) return;
+            if (started)
+                all.Union(box);
+            else
+                all = box;
+            started = true;
+        };
+        auto sample = [&](auto boxAt) {
+            for (int64_t i = 0;; ++i) {
+                double t = minTime + double(i) * kExtentsInterval;
+                if (!(t < limit)) break;
+                unite(boxAt(t));
+            }
+        };
         for (const RefPtr<Body>& body : bodies) {
             if (!body || (body->flags & kFollowingDisabled) || (onlySelected && !body->selected)) continue;
             BoundingBox box = body->GetBoundingBox();
             if (box.IsEmpty()) continue;
-            for (int64_t i = 0;; ++i) {
-                double t = minTime + double(i) * kExtentsInterval;
-                if (!(t < limit)) break;
+            sample([&](double t) {
                 BoundingBox moved;
                 moved.Transformed(box, body->GetTransform(t));
-                if (started)
-                    all.Union(moved);
-                else
-                    all = moved;
-                started = true;
-            }
+                return moved;
+            });
+        }
+        for (const RefPtr<Body>& body : multiBodies) {
+            const MultiBody* multiBody = AsMultiBody(body.Get());
+            if (!multiBody || (body->flags & kBodyDisabled) || (onlySelected && !body->selected)) continue;
+            sample([&](double t) { return multiBody->GetWorldBox(t); });
         }
         return all;
     } catch (...) {

@@ -25,6 +25,7 @@
 class Barrier;
 class Car;
 class Constraint;
+class MultiBody;
 class RefAPI;
 
 // The fixed ground body that every new simulation holds first.
@@ -77,6 +78,8 @@ public:
     // Drops the body's springs, no-collision pairs, pending contacts and resting links, then every
     // occurrence of it in the bodies; true when it was in the list. Contact records keep it alive.
     bool RemoveBody(Body* body);
+    // A new empty multibody with the next free id, appended to the multibodies; null after a failure.
+    MultiBody* AddMultiBody();
     // Removes every occurrence of the multibody; true when one was removed.
     bool RemoveMultiBody(Body* multiBody);
     bool AddSpring(Spring* spring);
@@ -340,6 +343,16 @@ private:
     void ResetLinkPartners(Body* body, double t);
     bool PropagateThroughSprings(double t);
     bool PropagateThroughBodyPairs(double t);
+
+    // The multibody hooks (SimulationMultiBodies.cpp). Every enabled multibody goes on resting from t,
+    // or from its own valid-until time.
+    void ExtendRestOfMultiBodies(double t, bool fromValidUntil);
+    // Propagation through multibodies: a multibody and a body, then pairs of multibodies, whose world
+    // boxes overlap and of which one is settled or rests at the current key; the first overlapping
+    // member pair is reset from t.
+    bool PropagateThroughMultiBodies(double t);
+    bool PropagateMultiBodyAndBody(MultiBody& m, Body& b, double t);
+    bool PropagateMultiBodyPair(MultiBody& m1, MultiBody& m2, double t);
 
     void PrepareEvaluation(double t, Body* body, int64_t contactId, bool asynchronous);
     void PrepareIncremental(double t, Body* body);

@@ -137,6 +137,7 @@ void Simulation::Reset(double t) {
             if (body && !(body->flags & kFollowsOrDisabled)) body->ResetToTime(start);
         for (RefPtr<Body>& multiBody : multiBodies)
             if (multiBody && !(multiBody->flags & kBodyDisabled)) multiBody->ResetToTime(start);
+        ExtendRestOfMultiBodies(start, false);
         CutRecordsFrom(start);
         SetKey(std::max(k - 1, 0));
         keysMatchScene = true;
@@ -246,6 +247,7 @@ void Simulation::PropagateReevaluation() {
         while (changed) {
             changed = PropagateThroughSprings(now);
             if (PropagateThroughBodyPairs(now)) changed = true;
+            if (PropagateThroughMultiBodies(now)) changed = true;
         }
     } catch (...) {
     }

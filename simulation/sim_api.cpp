@@ -8,6 +8,7 @@
 #include "simulation/Simulation.h"
 #include "vehicles/Barrier.h"
 #include "vehicles/Car.h"
+#include "vehicles/MultiBody.h"
 
 namespace {
 
@@ -65,6 +66,22 @@ NX_API int NX_CALL sim_AddCar(int id) {
 NX_API void NX_CALL sim_RemoveCar(int id) {
     WithBody(id, [](Simulation& s, Body& body) {
         if (body.GetType() == Car::kBodyType) s.RemoveBody(&body);
+    });
+}
+
+// The multibody's id whatever the reading of its definition gives.
+NX_API int NX_CALL sim_AddMultiBody(int id, const wchar_t* definitionFile) {
+    return WithSimulation(-1, [&](Simulation& s) {
+        MultiBody* multiBody = s.AddMultiBody();
+        int added = AddedId(multiBody, id);
+        if (multiBody && definitionFile) multiBody->SetDefinition(definitionFile);
+        return added;
+    });
+}
+
+NX_API void NX_CALL sim_RemoveMultiBody(int id) {
+    WithBody(id, [](Simulation& s, Body& body) {
+        if (body.GetType() == MultiBody::kBodyType) s.RemoveMultiBody(&body);
     });
 }
 

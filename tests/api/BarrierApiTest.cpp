@@ -73,6 +73,29 @@ TEST(SimAddersWithoutSimulation, ReturnMinusOneAndRemovingDoesNothing) {
     sim_Delete();
     EXPECT_EQ(sim_AddBarrier(-1), -1);
     EXPECT_EQ(sim_AddBarrier(5), -1);
+    EXPECT_EQ(sim_AddMultiBody(-1, nullptr), -1);
+    EXPECT_EQ(sim_AddMultiBody(5, L"figure.def"), -1);
+    sim_RemoveMultiBody(5);
+}
+
+TEST_F(BarrierApi, AMultiBodyTakesAnIdAndIsRemovedOnlyByItsOwnExport) {
+    int multiBody = sim_AddMultiBody(-1, nullptr);
+    EXPECT_EQ(multiBody, 2);
+    EXPECT_EQ(sim_AddMultiBody(30, nullptr), 30);
+    int barrier = sim_AddBarrier(-1);
+    EXPECT_EQ(barrier, 3) << "bodies and multibodies share one id space";
+    sim_RemoveMultiBody(barrier);
+    sim_RemoveMultiBody(kPlainBody);
+    double level = 0;
+    EXPECT_EQ(barrier_GetLevel(barrier, &level), 1) << "a barrier is no multibody";
+    EXPECT_EQ(sim_AddBody(-1), 4);
+    sim_RemoveMultiBody(multiBody);
+    EXPECT_EQ(sim_AddBody(-1), multiBody) << "the removed multibody's id is free again";
+}
+
+// The definition reader is not part of this build: the file is reported as unread and the multibody stays.
+TEST_F(BarrierApi, AMultiBodyWithADefinitionFileIsAddedWhateverTheReadingGives) {
+    EXPECT_EQ(sim_AddMultiBody(12, L"no/such/figure.def"), 12);
 }
 
 TEST_F(BarrierApi, AddingTakesTheNextFreeIdOrTheWantedOne) {

@@ -1,0 +1,197 @@
+// MultiBody: the body kind 1: parts (ellipsoid bodies of the simulation) linked by joints, with their
+// posture, rest detection, landing on a seat and seat belts to a leader car.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/Array.h"
+#include "geometry/BoundingBox.h"
+#include "geometry/Matrix4.h"
+#include "geometry/Quaternion.h"
+#include "geometry/RefPtr.h"
+#include "geometry/Vector3.h"
+#include "simulation/Body.h"
+#include "simulation/SimulationRecords.h"
+#include "simulation/Spring.h"
+#include "vehicles/BodyEntry.h"
+#include "vehicles/Car.h"
+#include "vehicles/JointEntry.h"
+
+class Simulation;
+
+// The multibody's own Body state is the pose of the whole: it places the parts when an evaluation starts
+// from the beginning and moves them rigidly before time 0. Every part is an ordinary body of the
+// simulation (it collides, records keys and is picked) whose parent is the multibody, with the flag that
+// it follows its parent. The posture lives in the entries, in the multibody frame: each part's rotation
+// relative to its parent and its centre. Forward kinematics moves every child so that the two anchors of
+// each of its joints meet; rotations are never changed by it.
+//
+// Joints never close a cycle: a joint whose child already leads, through joints, to its parent side is
+// refused, and every walk over parents and joints is bounded by the entry and joint counts.
+//
+// Keys: in the keys of the multibody and of its parts a flag 1 means resting: the state was copied from
+// the key before while the whole was at rest. Metres, kilograms, radians.
+class MultiBody : public Body {
+public:
+    static constexpr int kBodyType = 1;
+    // Seat belt springs: N/m and N s/m.
+    static constexpr double kBeltStiffness = 16250;
+    static constexpr double kBeltDamping = 1625;
+
+    explicit MultiBody(Simulation* owner);
+    ~MultiBody() override;
+
+    int GetType() const override { return kBodyType; }
+    // The joints whose bodies are enabled (and, in an incremental run, both started) go to the solver.
+    void AddConstraints(Array<Constraint>& pool) override;
+    // Places the parts from the pose of the whole when t is at the start, then resets them to t.
+    void ResetToTime(double t) override;
+    // Flags the current key resting or not; at rest the parts' velocities at the key become zero and the
+    // rest of the run is filled as resting.
+    void RecordKey() override;
+    // Lowers the whole so that its seated parts rest 0.025 m above the movable bodies below them.
+    void ToPlane() override;
+    // The union of the enabled parts' boxes in the multibody frame (unscaled surfaces).
+    BoundingBox GetBoundingBox() const override;
+
+    // Adding parts and joints. Definition form: the posture is given in the world, which is the
+    // multibody frame at definition time; Euler angles in radians. The new body, or null.
+    Body* AddBody(const wchar_t* name, double mass, const Vector3& semiAxes, double exponent,
+                  const Vector3& position, const Vector3& eulerAngles, bool sit, int beltCount,
+                  const Vector3& beltAnchor);
+    // Parameter form: the id is taken as given, frictions and restitutions unchecked, the model matrix
+    // the diagonal scale.
+    struct PartParams {
+        int wantedId = -1;
+        const wchar_t* name = nullptr;
+        Vector3 semiAxes;
+        double exponent = 2;
+        double mass = 1;
+        Vector3 position;
+        Quaternion relRotation;
+        Vector3 scale{1, 1, 1};
+        double staticFriction = 0.5, staticRestitution = 0.05;
+        double dynamicFriction = kBodyUnset, dynamicRestitution = kBodyUnset;
+        double adhesion = 0.78;
+        bool sit = false;
+        int beltCount = 0;
+        Vector3 beltAnchor;
+    };
+    Body* AddBody(const PartParams& p);
+    // Definition form: bodies by entry index (outside the list: the world), the anchor a world point.
+    JointEntry* AddJoint(const wchar_t* name, uint32_t type, int index0, int index1, const Vector3& worldAnchor,
+                         bool noContact);
+    // Parameter form: bodies by id (any body of the simulation), anchors at unit scale in their frames.
+    struct JointParams {
+        const wchar_t* name = nullptr;
+        int bodyIdA = -1, bodyIdB = -1;
+        uint32_t type = 1;
+        Vector3 unitAnchorA, unitAnchorB;
+        Vector3 axis0, axis1;
+        Quaternion reference0, reference1;
+        double min0 = -1.7e308, min1 = -1.7e308, max0 = 1.7e308, max1 = 1.7e308;
+    };
+    JointEntry* AddJoint(const JointParams& p);
+    void AddNoContact(int bodyIdA, int bodyIdB);
+    // Removes the parts, belts and no-contact pairs from the simulation and empties the lists; the
+    // leader and the belt type stay.
+    void Clear();
+    // Reads a definition file into the multibody. The reader is not part of this build: it logs and
+    // answers false, leaving the multibody as it was.
+    bool SetDefinition(const wchar_t* fileName);
+
+    int GetBodyCount() const { return bodies.Count(); }
+    int GetJointCount() const { return joints.Count(); }
+    int GetNoContactCount() const { return noContactPairs.Count(); }
+    Body* GetBody(int i) const;
+    int GetBodyId(int i) const;
+    const BodyEntry* GetEntry(int i) const;
+    const JointEntry* GetJoint(int j) const;
+    const wchar_t* GetBodyName(int i) const;
+    const wchar_t* GetJointName(int j) const;
+    int FindEntry(const Body* body) const;
+    // The ids of the pair (-1 for a missing body); nothing written outside the list.
+    void GetNoContactPair(int k, int* idA, int* idB) const;
+    bool IsJointEnabled(int j) const;
+
+    // Posture. A walk stops at `stop` (negative: the starting index itself) when a chain comes back.
+    Quaternion GetAbsoluteRotation(int i, int stop) const;
+    Matrix4 GetBodyMatrix(int i) const;
+    void UpdateJointPosition(int j, int stop);
+    // Angles of joint j: (angle 0, angle 1, 0) of a two-axis joint, (angle, 0, 0) of a one-axis joint.
+    Vector3 GetJointRotation(int j) const;
+    void SetJointRotation(int j, const Vector3& angles);
+    Quaternion GetBodyRotation(int i) const;
+    void SetBodyRotation(int i, const Quaternion& q);
+    // Current semi-axes; a target at or below 0 keeps that axis's current size.
+    Vector3 GetBodySize(int i) const;
+    void SetBodySize(int i, const Vector3& semiAxes);
+    // Scale factors, each at least 1e-6.
+    void SetBodyScale(int i, const Vector3& factors);
+    // At least 1e-6 kg.
+    double GetBodyMass(int i) const;
+    void SetBodyMass(int i, double mass);
+    double GetTotalMass() const;
+    void SetTotalMass(double mass);
+    // The stored height when the reference height is set, else the box's height.
+    double GetHeight() const;
+    // With rescale: the parts scaled to h / reference height (or the box's height scaled to h); a height
+    // at or below 0 changes nothing.
+    void SetHeight(double h, bool rescale);
+    double GetRefHeight() const { return refHeight; }
+    void SetRefHeight(double h) { refHeight = h; }
+
+    // Rest: every enabled part at most 0.2 m/s and no angular component above 1.5 rad/s.
+    bool IsAtRest() const;
+    // Fills the keys of the body from `from` on as resting copies of the key before.
+    void FillRestingKeys(Body& body, int from);
+    // The same for the whole and every enabled part.
+    void FillRestingKeys(int from);
+    // At an evaluation start at t: when the key before t is resting, the rest goes on from t.
+    void ExtendRest(double t);
+    // The world box at t: of the parts from 0 on, of the whole's own box before.
+    BoundingBox GetWorldBox(double t) const;
+    // The mean position of the enabled parts at t.
+    Vector3 GetPositionAt(double t) const;
+    // Of the whole when both times are at or before 0, else the smallest among the parts; 0 without.
+    double GetDisplacement(double t1, double t2) const;
+
+    // Seat belts: springs from the parts to the leader car, built from the initial states.
+    void SetLeader(Car* car);
+    Car* GetLeader() const { return leader.Get(); }
+    void SetBeltType(int type);
+    int GetBeltType() const { return beltType; }
+    int GetBeltCount() const { return belts.Count(); }
+    const Spring* GetBelt(int i) const { return i >= 0 && i < belts.Count() ? belts[i].Get() : nullptr; }
+
+private:
+    Simulation* Owner() const;
+    bool IsEnabledEntry(int i) const;
+    Vector3 ScaleOf(int i) const;
+    void ApplyScale(int i, const Vector3& scale);
+    bool ClosesCycle(const Body* a, const Body* b) const;
+    // ClosesCycle, logged when it does.
+    bool RefusesCycle(const Body* a, const Body* b, const wchar_t* name) const;
+    RefPtr<Body> NewPart(int id, const Vector3& semiAxes, double exponent);
+    void UpdateJointPosition(int j, int stop, int depth);
+    void UpdateJointsOf(const Body* body);
+    Body* AppendPart(RefPtr<Body> body, BodyEntry& entry);
+    JointEntry* AppendJoint(JointEntry& entry, int childIndex, int parentIndex);
+    bool IsBodyEnabled(const Body* body) const;
+    void RemoveBelts();
+    // Resting copies of the key before, from `from` on; `still` copies it without its velocities.
+    void FillKeys(Body& body, int from, bool still);
+    void FillStill(Body& body, int from);
+    void PlacePart(Body& part, int i);
+    // Every change of the structure or the posture first stops a running evaluation.
+    void StopEvaluation();
+
+    Array<BodyEntry> bodies;
+    Array<JointEntry> joints;
+    Array<BodyPair> noContactPairs;
+    Array<RefPtr<Spring>> belts;
+    RefPtr<Car> leader;
+    int32_t beltType = 3;
+    double height = 0;
+    double refHeight = 0;
+};
