@@ -67,7 +67,7 @@ void BM_DetectCollisionsWaiting(benchmark::State& state) {
     s.DetectCollisions();  // records the first overlaps
     for (auto _ : state) s.DetectCollisions();
     ReportScene(state, scene);
-    state.counters["pending"] = s.pendingContacts.Count();
+    state.counters["pending"] = s.Contacts().Pending().Count();
 }
 
 // The step of the impacts: with no detect time every overlapping pair builds its contact, computes and
@@ -81,8 +81,8 @@ void BM_DetectCollisionsResolving(benchmark::State& state) {
     for (auto _ : state) {
         s.DetectCollisions();
         state.PauseTiming();
-        contacts = s.detectedContacts.Count();
-        s.detectedContacts.SetSize(0, false);
+        contacts = s.Contacts().Detected().Count();
+        s.Contacts().CutFrom(0, true);
         for (size_t i = 0; i < scene.bodies.size(); ++i) {
             scene.bodies[i]->linearVelocity = scene.velocities[i];
             scene.bodies[i]->angularVelocity = Vector3();

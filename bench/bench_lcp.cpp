@@ -10,11 +10,9 @@
 
 #include "simulation/LcpSolver.h"
 #include "simulation/LcpWorkspace.h"
+#include "support/TestConstants.h"
 
 namespace {
-
-constexpr double kStep = 0.005;
-constexpr double kGravity = 9.80665;
 
 struct Island {
     int n = 0;

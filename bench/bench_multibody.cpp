@@ -44,7 +44,7 @@ const JointPlace kJoints[] = {
 };
 
 void BuildFigure(Simulation& s) {
-    s.incremental = false;
+    s.SetIncremental(false);
     s.SetIntegrationStep(0.001);
     s.SetMaxTime(2.0);
     MultiBody* m = s.AddMultiBody();

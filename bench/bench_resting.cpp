@@ -7,10 +7,10 @@
 #include "geometry/SurfaceGenerators.h"
 #include "simulation/IslandSolver.h"
 #include "simulation/Simulation.h"
+#include "support/TestClock.h"
+#include "support/TestConstants.h"
 
 namespace {
-
-constexpr double kGravity = 9.80665;
 
 // Three layers of ten 1 x 1 x 0.5 m boxes, each layer laid like bricks over the one below and released
 // 1 cm above it, so that the boxes fall onto each other and the ground and settle.
@@ -86,18 +86,9 @@ struct Island {
     std::vector<Constraint*> pointers;
 };
 
-class Clock final : public SimulationClock {
-public:
-    double GetIntegrationStep() const override { return 0.005; }
-    double GetTime() const override { return 0; }
-    int GetKey() const override { return 0; }
-    int GetNumKeys() const override { return 1; }
-    double GetGravity() const override { return kGravity; }
-    void UpdateMinTime() override {}
-};
-
 void SolveIsland(benchmark::State& state, Island& island) {
-    Clock clock;
+    TestClock clock;  // key 0 of a one-key run
+    clock.numKeys = 1;
     IslandSolver solver;
     for (auto _ : state) {
         if (island.Solve(solver, clock) != IslandOutcome::Solved) state.SkipWithError("the island failed");

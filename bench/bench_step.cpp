@@ -10,7 +10,7 @@ namespace {
 
 // Bodies spread on a grid far enough apart that no meshes touch, each moving and spinning its own way.
 void BuildScene(Simulation& s, int count, bool incremental) {
-    s.incremental = incremental;
+    s.SetIncremental(incremental);
     s.SetMaxTime(2.0);
     for (int i = 0; i < count; ++i) {
         RefPtr<Body> body(new Body(&s));
@@ -55,7 +55,7 @@ void BM_ReevaluateOneBody(benchmark::State& state) {
     Simulation s;
     BuildScene(s, int(state.range(0)), true);
     s.EvalSynchronous(nullptr, 0, nullptr, -1);
-    Body* edited = s.bodies[0].Get();
+    Body* edited = s.Bodies()[0].Get();
     int steps = 0;
     for (auto _ : state) {
         s.EvalSynchronous(nullptr, 0, edited, -1);

@@ -2,14 +2,30 @@
 // reaches the host.
 #pragma once
 
+#include <exception>
 #include <utility>
 
-// Runs the body and returns its result, or the neutral value when anything is thrown.
+#include "geometry/Log.h"
+#include "geometry/Vector3.h"
+
+// The one log line of a failed export: what was thrown, when it says.
+inline void LogExportFailure() noexcept {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log(L"... an exported call failed: %s", e.what());
+    } catch (...) {
+        Log(L"... an exported call failed");
+    }
+}
+
+// Runs the body and returns its result, or the neutral value when anything is thrown (logged).
 template <class Result, class Body>
 Result Guarded(Result neutral, Body&& body) noexcept {
     try {
         return std::forward<Body>(body)();
     } catch (...) {
+        LogExportFailure();
         return neutral;
     }
 }
@@ -20,6 +36,7 @@ void Guarded(Body&& body) noexcept {
     try {
         std::forward<Body>(body)();
     } catch (...) {
+        LogExportFailure();
     }
 }
 
@@ -27,4 +44,11 @@ void Guarded(Body&& body) noexcept {
 template <class T, class V>
 void SetIfNotNull(T* out, V&& value) {
     if (out) *out = std::forward<V>(value);
+}
+
+// The components of a vector through three out-pointers, each skipped when null.
+inline void SetIfNotNull(double* x, double* y, double* z, const Vector3& v) {
+    SetIfNotNull(x, v.x);
+    SetIfNotNull(y, v.y);
+    SetIfNotNull(z, v.z);
 }

@@ -8,6 +8,10 @@ double SnapToStep(double a, double s) {
     return std::floor((a + s / 2) / s) * s;
 }
 
+Vector3 SnapToStep(const Vector3& angles, double s) {
+    return {SnapToStep(angles.x, s), SnapToStep(angles.y, s), SnapToStep(angles.z, s)};
+}
+
 double WrapAngle(double a) {
     double r = std::fmod(a, 2 * kPi);
     if (r > kPi) return r - 2 * kPi;

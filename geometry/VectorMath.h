@@ -9,6 +9,8 @@ constexpr double kPi = 3.14159265358979323846;
 // Rounds a to the nearest multiple of s, halves rounding up. A step of 0 leaves a unchanged (no snap)
 // instead of giving NaN.
 double SnapToStep(double a, double s);
+// Each component snapped as above.
+Vector3 SnapToStep(const Vector3& angles, double s);
 // Wraps an angle into [-pi, pi].
 double WrapAngle(double a);
 // The index of the largest component; ties go to the lower index.

@@ -6,7 +6,7 @@
 #include <cwchar>
 
 #include "geometry/Log.h"
-#include "simulation/Clamp.h"
+#include "geometry/Clamp.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ BodyKey Body::GetState(double t) const {
     int count = GetPublishedKeyCount();
     if (count == 0 || t <= kBodyUnset) return CurrentState();
     if (t < 0) {
-        if (parent && (flags & kBodyFollowsParent)) return FollowParent(t);
+        if (parent && FollowsParent()) return FollowParent(t);
         if (auto sample = KinematicSegment::Evaluate(segments, t)) return KinematicState(t, *sample);
     }
     double f = 0;
@@ -85,7 +85,7 @@ void Body::UpdateDerivedState() {
 
 void Body::ResetToTime(double t) {
     int n = 1;
-    if (!(flags & kBodyFixed) && simulation && simulation->GetNumKeys() >= 2) n = simulation->GetNumKeys();
+    if (!IsFixed() && simulation && simulation->GetNumKeys() >= 2) n = simulation->GetNumKeys();
     // Readers never index a key that is about to be dropped.
     if (n < GetPublishedKeyCount()) PublishKeyCount(n);
     if (!keys.SetSize(n)) {
@@ -98,12 +98,15 @@ void Body::ResetToTime(double t) {
     if (j >= keys.Count() - 1) j = keys.Count() - 1;
     // The keys after j belong to the evaluation that follows and are published as it records them.
     PublishKeyCount(j + 1);
-    const BodyKey& restored = keys[j];
-    distance = restored.distance;
-    position = restored.position;
-    orientation = restored.orientation;
-    linearVelocity = restored.linearVelocity;
-    angularVelocity = restored.angularVelocity;
+    RestoreState(keys[j]);
+}
+
+void Body::RestoreState(const BodyKey& state) {
+    distance = state.distance;
+    position = state.position;
+    orientation = state.orientation;
+    linearVelocity = state.linearVelocity;
+    angularVelocity = state.angularVelocity;
     UpdateDerivedState();
     force.SetZero();
     torque.SetZero();
@@ -150,11 +153,8 @@ void Body::Integrate() {
 }
 
 void Body::EvalKinematics(bool updateSimulation) {
-    try {
-        KinematicSegment::Build(segments, initialSpeed);
-        if (updateSimulation && simulation) simulation->UpdateMinTime();
-    } catch (...) {
-    }
+    KinematicSegment::Build(segments, initialSpeed);
+    if (updateSimulation && simulation) simulation->UpdateMinTime();
 }
 
 void Body::SetMass(double mass) {

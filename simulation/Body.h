@@ -20,11 +20,17 @@
 
 class Constraint;
 
-// Bits of Body::flags.
+// Bits of Body::flags; read them through the predicates of Body.
 constexpr uint32_t kBodyFixed = 0x01;          // never integrated, keeps only key 0
 constexpr uint32_t kBodyAutoEES = 0x02;        // EES computed automatically
 constexpr uint32_t kBodyFollowsParent = 0x04;  // moves rigidly with its parent before the impact
 constexpr uint32_t kBodyDisabled = 0x80;
+
+// What Body::GetType reports for each kind of body.
+constexpr int kBodyTypePlain = 0;
+constexpr int kBodyTypeMultiBody = 1;
+constexpr int kBodyTypeCar = 2;
+constexpr int kBodyTypeBarrier = 3;
 
 // Marks a time, friction or restitution that is not set.
 constexpr double kBodyUnset = -1.7e308;
@@ -33,6 +39,8 @@ constexpr double kBodyUnset = -1.7e308;
 struct VelocityAngles {
     double heading = 0, pitch = 0;
 };
+// Heading in the ground plane and pitch above it of the direction of v.
+VelocityAngles DirectionAngles(const Vector3& v);
 
 // A body records one key per simulation key: key i is its state at time i x step, key 0 its initial
 // state. Before time 0 it follows its kinematic sequence or, rigidly, its parent. World frame, SI units;
@@ -54,8 +62,8 @@ public:
 
     // Joint records the step hands to the contact solver; a plain body has none.
     virtual void AddConstraints(Array<Constraint>& pool);
-    // 0 body, 1 multibody, 2 car, 3 barrier.
-    virtual int GetType() const { return 0; }
+    // kBodyTypePlain, kBodyTypeMultiBody, kBodyTypeCar or kBodyTypeBarrier.
+    virtual int GetType() const { return kBodyTypePlain; }
     // What depends on another body; nothing for a plain body.
     virtual void UpdateDependencies(Body* other, bool propagate, bool place);
     // Sizes the key table for a run, restores the key before time t and clears force and torque.
@@ -127,6 +135,17 @@ public:
     // The state at time t: the current state for the unset time (or without keys), the parent-following
     // or kinematic state before 0, else the recorded keys interpolated (clamped to the published ones).
     BodyKey GetState(double t) const;
+    // The state being integrated (time 0, flag 0).
+    BodyKey CurrentState() const;
+    // Makes the key's state the current one: derived state updated, force and torque cleared.
+    void RestoreState(const BodyKey& state);
+    // Readings of the recorded motion (BodyReadings.cpp). The change of speed over the step that ends at
+    // t, m/s^2, and the change of velocity in the body frame of t; 0 without a step.
+    double GetAcceleration(double t) const;
+    Vector3 GetBodyFrameAcceleration(double t) const;
+    // Whether the outlines of the two bodies' root boxes seen from above overlap at time t; one outline
+    // wholly inside the other overlaps as well. False when either has no mesh.
+    bool OutlineOverlaps2D(const Body& other, double t) const;
     // Rotation, its transpose and inverse, and the world inertia and its inverse, from the orientation.
     void UpdateDerivedState();
     // An impulse J at world point p: velocity += J / m, angular velocity += I_world^-1 ((p - x) x J).
@@ -183,6 +202,24 @@ public:
     const wchar_t* GetName() const { return name; }
     void SetName(const wchar_t* text);
 
+    // The flags' meaning. A fixed body is never integrated and keeps only key 0; a disabled one takes no
+    // part in the step, the queries or the drawing; a movable one is neither; a body that follows its
+    // parent moves rigidly with it before the impact; an auto-EES body hands its impacts to the resting
+    // contacts instead of taking impulses.
+    bool IsFixed() const { return flags & kBodyFixed; }
+    bool IsDisabled() const { return flags & kBodyDisabled; }
+    bool IsEnabled() const { return !IsDisabled(); }
+    bool IsMovable() const { return !(flags & (kBodyFixed | kBodyDisabled)); }
+    bool IsEnabledFixed() const { return IsFixed() && IsEnabled(); }
+    bool FollowsParent() const { return flags & kBodyFollowsParent; }
+    // Movable and not following a parent: the body has motion of its own (a kinematic start, a mesh of
+    // its own in the queries).
+    bool MovesOnItsOwn() const { return IsMovable() && !FollowsParent(); }
+    bool HasAutoEES() const { return flags & kBodyAutoEES; }
+    void SetDisabled(bool on) { SetFlag(kBodyDisabled, on); }
+    void SetAutoEES(bool on) { SetFlag(kBodyAutoEES, on); }
+    bool IsMultiBody() const { return GetType() == kBodyTypeMultiBody; }
+
     SimulationClock* GetSimulation() const { return simulation; }
     // Number of keys the host may read (0 only when the first key could not be made).
     int GetPublishedKeyCount() const { return publishedKeys.load(std::memory_order_acquire); }
@@ -197,7 +234,7 @@ public:
     void PublishKeys(int count) { PublishKeyCount(count); }
 
     MassProperties massProperties;
-    Body* parent = nullptr;  // followed rigidly before the impact when flag 0x04 is set; not counted
+    Body* parent = nullptr;  // followed rigidly before the impact when FollowsParent(); not counted
     Vector3 position;        // centre of mass
     Matrix3 rotation;        // body to world
     Matrix3 rotationTransposed;
@@ -230,7 +267,6 @@ protected:
     BodyKey KinematicState(double t, const KinematicSample& sample) const;
     // The world direction of the initial velocity, from key 0's orientation.
     Vector3 KinematicDirection() const;
-    BodyKey CurrentState() const;
     // Lets the host read keys [0, count).
     void PublishKeyCount(int count) { publishedKeys.store(count, std::memory_order_release); }
 
@@ -248,6 +284,8 @@ protected:
     wchar_t name[kNameCapacity] = {};
 
 private:
+    void SetFlag(uint32_t bit, bool on) { flags = on ? flags | bit : flags & ~bit; }
+
     std::atomic<int> publishedKeys{0};
 };
 

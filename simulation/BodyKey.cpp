@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "geometry/Matrix3.h"
+
 namespace {
 
 // std::lerp is exact at both ends, so f = 1 gives b's values exactly.
@@ -22,4 +24,18 @@ BodyKey BodyKey::Interpolate(const BodyKey& a, const BodyKey& b, double f) {
     k.linearVelocity = Lerp(a.linearVelocity, b.linearVelocity, f);
     k.angularVelocity = Lerp(a.angularVelocity, b.angularVelocity, f);
     return k;
+}
+
+Vector3 BodyKey::BodyFrameAngularVelocity() const {
+    return Matrix3::Transform(Matrix3::Inverse(Quaternion::ToMatrix3(orientation)), angularVelocity);
+}
+
+bool BodyKey::IsFinite() const {
+    const double values[] = {distance,          position.x,        position.y,        position.z,
+                             orientation.x,     orientation.y,     orientation.z,     orientation.w,
+                             linearVelocity.x,  linearVelocity.y,  linearVelocity.z,  angularVelocity.x,
+                             angularVelocity.y, angularVelocity.z};
+    for (double v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
 }

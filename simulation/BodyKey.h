@@ -20,4 +20,8 @@ struct BodyKey {
     // a for f <= 0; otherwise a key whose scalars and vectors run linearly from a (f = 0) to b (f = 1),
     // whose orientation follows the shorter arc from a to b, and whose flag is 0.
     static BodyKey Interpolate(const BodyKey& a, const BodyKey& b, double f);
+    // The angular velocity in the body frame of the key's orientation.
+    Vector3 BodyFrameAngularVelocity() const;
+    // Every number of the state (distance, position, orientation and velocities) is finite.
+    bool IsFinite() const;
 };

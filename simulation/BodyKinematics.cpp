@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "geometry/Log.h"
 #include "geometry/PlaneGeometry.h"
 #include "geometry/Vector2.h"
 #include "simulation/Body.h"
@@ -214,6 +215,7 @@ void Body::SetKinPosition(int i, const Vector3& p, bool heightOnly) {
         }
         EvalKinematics(true);
     } catch (...) {
+        Log(L"... Body::SetKinPosition failed");
     }
 }
 

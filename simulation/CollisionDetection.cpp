@@ -10,9 +10,6 @@
 
 namespace {
 
-// Fixed, automatic-EES (handed to the resting contacts) and disabled bodies take no impulses.
-constexpr uint32_t kNoImpulse = kBodyFixed | kBodyAutoEES | kBodyDisabled;
-
 // The detected plane turned to the side and the elevation of the pair's nearest earlier manual contact,
 // whose friction and restitution it takes.
 void FollowEarlierManualContact(EEScontact& c, const EEScontact& earlier) {
@@ -47,27 +44,27 @@ bool BoxesApart(const Placement& a, const Placement& b) {
 class CollisionPass {
 public:
     explicit CollisionPass(Simulation& simulation) : s(simulation), now(simulation.GetTime()) {
-        while (k0 < s.detectedContacts.Count() && s.detectedContacts[k0].time < now) ++k0;
+        const Array<EEScontact>& detected = s.Contacts().Detected();
+        while (k0 < detected.Count() && detected[k0].time < now) ++k0;
     }
 
     void Run() {
         if (!Place()) return;
-        for (int i = 0; i < s.bodies.Count(); ++i) {
+        for (int i = 0; i < s.Bodies().Count(); ++i) {
             if (!placements[i].takesPart) continue;
-            for (int j = i + 1; j < s.bodies.Count(); ++j) {
+            for (int j = i + 1; j < s.Bodies().Count(); ++j) {
                 if (!placements[j].takesPart) continue;
-                try {
-                    Resolve(i, j);
-                } catch (...) {
-                }
+                s.StepFailureCounts().Run(StepOperation::CollisionPair, s.Bodies()[i].Get(),
+                                          [&] { Resolve(i, j); });
             }
         }
     }
 
 private:
+    // Fixed, automatic-EES (handed to the resting contacts) and disabled bodies take no impulses.
     bool Takes(const Body* body) const {
-        if (!body || (body->flags & kNoImpulse)) return false;
-        return !s.incremental || body->validUntil <= now;
+        if (!body || !body->IsMovable() || body->HasAutoEES()) return false;
+        return !s.IsIncremental() || body->validUntil <= now;
     }
 
     // Kept per thread between steps, so a step does not allocate it.
@@ -77,11 +74,11 @@ private:
     }
 
     bool Place() {
-        int n = s.bodies.Count();
+        int n = s.Bodies().Count();
         if (!placements.SetSize(n, false)) return false;
         for (int i = 0; i < n; ++i) {
             Placement& p = placements[i];
-            const Body* body = s.bodies[i].Get();
+            const Body* body = s.Bodies()[i].Get();
             p.takesPart = Takes(body);
             if (!p.takesPart) continue;
             p.surface = PlaceAtCurrentState(body);
@@ -99,15 +96,12 @@ private:
         return !BoxesApart(a, b) && SurfacesOverlap(a.surface, b.surface);
     }
 
-    void ForgetFirstTouch(const BodyPair& pair) {
-        if (s.pendingContacts.Count() > 0) RemovePair(s.pendingContacts, pair, 0);
-    }
-
     // The number of the pair's contacts resolved before this step: the order of the next one.
     int PairOrder(const BodyPair& pair) const {
         int n = 0;
+        const Array<EEScontact>& detected = s.Contacts().Detected();
         for (int i = 0; i < k0; ++i)
-            if (IsPair(s.detectedContacts[i], pair)) ++n;
+            if (IsPair(detected[i], pair)) ++n;
         return n;
     }
 
@@ -115,16 +109,16 @@ private:
     // the delay; only a pair whose delay has passed builds its contact. A pair whose meshes do not
     // overlap forgets its first touch.
     void Resolve(int i, int j) {
-        Body* a = s.bodies[i].Get();
-        Body* b = s.bodies[j].Get();
+        Body* a = s.Bodies()[i].Get();
+        Body* b = s.Bodies()[j].Get();
         BodyPair pair{a, b};
         if (!MeshesOverlap(i, j)) {
-            ForgetFirstTouch(pair);
+            s.Contacts().ForgetPending(pair);
             return;
         }
         if (s.IsNoCollisionPair(a, b)) return;
         int order = PairOrder(pair);
-        EEScontact* manual = s.FindManualContact(pair, order, false);
+        EEScontact* manual = s.Contacts().FindManual(pair, order, false);
         double delay = manual ? manual->depthOfPenetration : s.GetDetectTime();
         double firstTouch = now;
         if (delay > 0 && !DelayHasPassed(pair, delay, &firstTouch)) return;
@@ -135,11 +129,11 @@ private:
         c.friction = s.GetDefaultContactFriction();
         c.restitution = s.GetDefaultContactRestitution();
         if (!meshes.ComputeContact(a, b, &c.position, &c.planeNormal)) {
-            RemovePair(s.pendingContacts, pair, 0);
+            s.Contacts().ForgetPending(pair);
             return;
         }
         if (!manual && order > 0)
-            if (const EEScontact* earlier = s.FindManualContact(pair, order, true))
+            if (const EEScontact* earlier = s.Contacts().FindManual(pair, order, true))
                 FollowEarlierManualContact(c, *earlier);
 
         // Bodies moving apart or a contact below the EES limit keep their pending record, so the delay
@@ -151,24 +145,20 @@ private:
         if (manual) manual = ApplyManualContact(c, meshes, pair, manual);
 
         EvaluateEES(c, s.GetEESlimit(), manual != nullptr, false);
-        if (manual) {
-            std::unique_lock lock(s.ContactLock());
-            *manual = c;
-            manual->order = order;
-        }
-        if (c.time <= s.GetMaxTime()) s.InsertDetectedContact(c, k0);
-        RemovePair(s.pendingContacts, pair, 0);
+        if (manual) s.Contacts().OverwriteManual(manual, c, order);
+        if (c.time <= s.GetMaxTime()) s.Contacts().InsertDetected(c, k0);
+        s.Contacts().ForgetPending(pair);
     }
 
     // True when the delay since the pair's first overlap has passed; that overlap's time goes to
     // firstTouch. The first step of an overlap records its time.
     bool DelayHasPassed(const BodyPair& pair, double delay, double* firstTouch) {
-        int pending = IndexOfPair(s.pendingContacts, pair, 0);
+        int pending = s.Contacts().FindPending(pair);
         if (pending < 0) {
-            s.pendingContacts.Append({pair.bodyA, pair.bodyB, now});
+            s.Contacts().AddPending({pair.bodyA, pair.bodyB, now});
             return false;
         }
-        *firstTouch = s.pendingContacts[pending].firstTouch;
+        *firstTouch = s.Contacts().Pending()[pending].firstTouch;
         return now - *firstTouch >= delay;
     }
 
@@ -178,21 +168,21 @@ private:
     // was dropped.
     EEScontact* ApplyManualContact(EEScontact& c, const CollisionPair& meshes, const BodyPair& pair,
                                    EEScontact* m) {
-        std::unique_lock lock(s.ContactLock());
+        std::unique_lock lock(s.Contacts().Lock());
         if (m->redetect) {
             meshes.ComputeContact(pair.bodyA, pair.bodyB, &m->position, &m->planeNormal);
             m->redetect = 0;
         }
         if (!meshes.IsInBothFootprints(m->position)) {
-            if (s.GetContactId(c) == s.redetectContactId) {
+            if (s.GetContactId(c) == s.GetRedetectContactId()) {
                 meshes.ComputeContact(pair.bodyA, pair.bodyB, &m->position, nullptr);
             } else if (m->depthOfPenetration != s.GetDetectTime() &&
-                       IndexOfPair(s.pendingContacts, pair, 0) >= 0) {
+                       s.Contacts().FindPending(pair) >= 0) {
                 meshes.ComputeContact(pair.bodyA, pair.bodyB, &m->position, &m->planeNormal);
             } else {
                 EEScontact dropped = *m;
                 lock.unlock();
-                s.RemoveManualContactsFromOrder(dropped);
+                s.Contacts().RemoveManualFromOrder(dropped);
                 return nullptr;
             }
         }
@@ -217,8 +207,5 @@ private:
 }  // namespace
 
 void Simulation::DetectCollisions() {
-    try {
-        CollisionPass(*this).Run();
-    } catch (...) {
-    }
+    stepFailures.Run(StepOperation::CollisionPass, nullptr, [&] { CollisionPass(*this).Run(); });
 }

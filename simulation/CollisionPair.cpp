@@ -41,7 +41,7 @@ ContactScratch& Scratch() {
 }
 
 bool IsFixed(const Body* body) {
-    return body && (body->flags & kBodyFixed);
+    return body && body->IsFixed();
 }
 
 // A mesh's root box placed at its current state, seen from above.

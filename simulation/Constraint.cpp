@@ -20,7 +20,7 @@ constexpr double kMaxPushOutSpeed = 0.1;     // m/s
 constexpr double kForceMixing = 0.01;
 
 bool IsSolverBody(const Body* body) {
-    return body && !(body->flags & kBodyFixed);
+    return body && !body->IsFixed();
 }
 
 int ColumnOf(const Body* body) {

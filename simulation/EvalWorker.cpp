@@ -9,9 +9,9 @@
 #include "platform/Timer.h"
 #include "platform/Window.h"
 #include "simulation/Simulation.h"
-#include "views/Theme.h"
 
 bool g_evalLowPriority = false;
+std::atomic<uint32_t> LastPaintTime{0};
 
 namespace {
 
@@ -116,10 +116,12 @@ void EvalWorker::EvalThreadProc() {
     event->Set();
 }
 
+// The done signal must follow whatever the host's handler does.
 void EvalWorker::Notify() {
     try {
         if (callback) callback(false);
     } catch (...) {
+        Log(L"... EvalWorker::Notify failed");
     }
 }
 
@@ -141,6 +143,7 @@ void Simulation::SetEvalPriority(bool low) {
 // starts with a full reset.
 void Simulation::PrepareEvaluation(double t, Body* body, int64_t contactId, bool asynchronous) {
     StopEval();
+    stepFailures.Clear();
     redetectContactId = contactId;
     if (asynchronous && refreshStop) t = 0;
     if (incremental && body && keysMatchScene) {
@@ -159,33 +162,27 @@ void Simulation::PrepareIncremental(double t, Body* body) {
 }
 
 void Simulation::EvalSynchronous(RefreshCallback callback, double t, Body* body, int64_t contactId) {
-    try {
-        PrepareEvaluation(t, body, contactId, false);
-        uint32_t last = plat::TimeGetTime();
-        while (GetTime() < maxTime) {
-            Step();
-            uint32_t now = plat::TimeGetTime();
-            if (callback && now - last > kSyncRefreshMs) {
-                last = now;
-                callback(true);
-            }
+    PrepareEvaluation(t, body, contactId, false);
+    uint32_t last = plat::TimeGetTime();
+    while (GetTime() < maxTime) {
+        Step();
+        uint32_t now = plat::TimeGetTime();
+        if (callback && now - last > kSyncRefreshMs) {
+            last = now;
+            callback(true);
         }
-        if (callback) callback(true);
-    } catch (...) {
     }
+    if (callback) callback(true);
 }
 
 void Simulation::EvalAsynchronous(RefreshCallback callback, double t, Body* body, int64_t contactId) {
-    try {
-        PrepareEvaluation(t, body, contactId, true);
-        evalWorker.callback = callback;
-        if (refreshStop) {
-            Step();
-            Step();
-            if (callback) callback(false);
-            return;
-        }
-        if (evalWorker.StartEvalThread()) evalWorker.WaitForEnd(kStartWaitMs);
-    } catch (...) {
+    PrepareEvaluation(t, body, contactId, true);
+    evalWorker.callback = callback;
+    if (refreshStop) {
+        Step();
+        Step();
+        if (callback) callback(false);
+        return;
     }
+    if (evalWorker.StartEvalThread()) evalWorker.WaitForEnd(kStartWaitMs);
 }

@@ -1,6 +1,7 @@
 // EvalWorker: the evaluation worker thread of a simulation, its stop event, and the host notification.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -21,6 +22,10 @@ void RefreshWindows(bool send);
 
 // Process-wide: workers start below normal priority. Host thread only.
 extern bool g_evalLowPriority;
+
+// Milliseconds that the last completed window paint took. Written by the views on the host's thread and
+// read by the evaluation worker to space its paint notifications, hence atomic.
+extern std::atomic<uint32_t> LastPaintTime;
 
 // One manual-reset event is both the host's stop request and the worker's done signal. The worker runs
 // Simulation::Step until the event is set or the maximum time is reached, posts paints at most every

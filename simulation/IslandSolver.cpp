@@ -9,7 +9,7 @@
 namespace {
 
 bool IsSolverBody(const Body* body) {
-    return body && !(body->flags & kBodyFixed);
+    return body && !body->IsFixed();
 }
 
 double Dot6(const double* a, const double* b) {

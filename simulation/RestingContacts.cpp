@@ -14,12 +14,11 @@ namespace {
 constexpr int kPoolReserve = 1000;
 constexpr int kIslandBodiesReserve = 100;
 constexpr int kIslandRecordsReserve = 1000;
-constexpr uint32_t kFixedOrDisabled = kBodyFixed | kBodyDisabled;
 // World boxes are padded by a rounding margin, so that touching boxes are never taken as apart.
 constexpr double kBoxMargin = 1e-9;
 
 bool IsMovable(const Body* body) {
-    return body && !(body->flags & kFixedOrDisabled);
+    return body && body->IsMovable();
 }
 
 bool IsSet(double value) {
@@ -55,13 +54,13 @@ public:
     ContactCollector(Simulation& simulation, RestingContacts& lists)
         : s(simulation), pool(lists.pool), placements(lists.placements), now(simulation.GetTime()) {
         linking = now <= s.GetMaxTime();
-        while (k0 < s.restingLinks.Count() && s.restingLinks[k0].time < now) ++k0;
+        while (k0 < s.RestingLinks().Count() && s.RestingLinks()[k0].time < now) ++k0;
     }
 
     void Run() {
         pool.SetSize(0, false);
         if (!Place()) return;
-        int n = s.bodies.Count();
+        int n = s.Bodies().Count();
         for (int i = 0; i < n; ++i)
             if (TakesPart(i)) Guarded([&] { CollectAgainstGroundAndFixed(i); });
         for (int i = 0; i < n; ++i)
@@ -70,21 +69,18 @@ public:
     }
 
 private:
-    // A failure in one body's or pair's collection loses only its records.
+    // A failure in one body's or pair's collection loses only its records; it is counted.
     template <class Work>
-    static void Guarded(Work&& work) {
-        try {
-            work();
-        } catch (...) {
-        }
+    void Guarded(Work&& work) {
+        s.StepFailureCounts().Run(StepOperation::RestingContacts, nullptr, work);
     }
 
     bool Place() {
-        int n = s.bodies.Count();
+        int n = s.Bodies().Count();
         if (!placements.SetSize(n, false)) return false;
         for (int i = 0; i < n; ++i) {
             Placement& p = placements[i];
-            const Body* body = s.bodies[i].Get();
+            const Body* body = s.Bodies()[i].Get();
             p.hasMesh = body && body->surface && body->GetTree();
             if (!p.hasMesh) continue;
             p.surface = PlaceAtCurrentState(body);
@@ -98,8 +94,8 @@ private:
 
     // A movable body that is re-evaluated at this key.
     bool TakesPart(int i) const {
-        const Body* body = s.bodies[i].Get();
-        return IsMovable(body) && (!s.incremental || body->validUntil <= now);
+        const Body* body = s.Bodies()[i].Get();
+        return IsMovable(body) && (!s.IsIncremental() || body->validUntil <= now);
     }
 
     bool MayTouch(int i, int j) const {
@@ -109,7 +105,7 @@ private:
     // The ground plane outside the terrain rectangle and every enabled fixed body: the body's contacts
     // with all of them are merged and cut to the fastest approaching together.
     void CollectAgainstGroundAndFixed(int i) {
-        Body* body = s.bodies[i].Get();
+        Body* body = s.Bodies()[i].Get();
         int first = pool.Count();
         double friction = IsSet(body->GetStaticFriction())
                               ? std::min(body->GetStaticFriction(), body->GetAdhesion())
@@ -120,14 +116,14 @@ private:
         if (p.hasMesh && p.low.z <= 0 && p.high.z >= 0) {
             CollisionPair plane(kGround0, kGround1, kGround2, body);
             if (plane.CollectOverlaps() > 0)
-                plane.AddPlaneContactConstraints(body, pool, first, restitution, friction, &s.groundRectMin,
-                                                 &s.groundRectMax);
+                plane.AddPlaneContactConstraints(body, pool, first, restitution, friction, &s.GetTerrainRectMin(),
+                                                 &s.GetTerrainRectMax());
         }
         double ownFriction =
             IsSet(body->GetStaticFriction()) ? body->GetStaticFriction() : body->GetAdhesion();
-        for (int j = 0; j < s.bodies.Count(); ++j) {
-            Body* fixed = s.bodies[j].Get();
-            if (!fixed || (fixed->flags & kFixedOrDisabled) != kBodyFixed) continue;
+        for (int j = 0; j < s.Bodies().Count(); ++j) {
+            Body* fixed = s.Bodies()[j].Get();
+            if (!fixed || !fixed->IsEnabledFixed()) continue;
             if (!MayTouch(i, j) || s.IsNoCollisionPair(body, fixed)) continue;
             CollisionPair pair(body, fixed);
             if (pair.CollectOverlaps() > 0)
@@ -140,9 +136,9 @@ private:
     // Two re-evaluated movable bodies of which at least one hands its contacts to this pass.
     void CollectPair(int i, int j) {
         if (!TakesPart(i) || !TakesPart(j)) return;
-        Body* a = s.bodies[i].Get();
-        Body* b = s.bodies[j].Get();
-        if (!((a->flags | b->flags) & kBodyAutoEES)) return;
+        Body* a = s.Bodies()[i].Get();
+        Body* b = s.Bodies()[j].Get();
+        if (!(a->HasAutoEES() || b->HasAutoEES())) return;
         if (!MayTouch(i, j) || s.IsNoCollisionPair(a, b)) return;
         CollisionPair pair(a, b);
         if (pair.CollectOverlaps() <= 0) return;
@@ -158,10 +154,10 @@ private:
     // The joints of the bodies, vehicles and multibodies; the movable bodies they join are linked.
     void CollectJoints() {
         int first = pool.Count();
-        for (RefPtr<Body>& body : s.bodies)
-            if (body && !(body->flags & kBodyDisabled)) Guarded([&] { body->AddConstraints(pool); });
-        for (RefPtr<Body>& multiBody : s.multiBodies)
-            if (multiBody && !(multiBody->flags & kBodyDisabled))
+        for (const RefPtr<Body>& body : s.Bodies())
+            if (body && body->IsEnabled()) Guarded([&] { body->AddConstraints(pool); });
+        for (const RefPtr<Body>& multiBody : s.MultiBodies())
+            if (multiBody && multiBody->IsEnabled())
                 Guarded([&] { multiBody->AddConstraints(pool); });
         if (!linking) return;
         for (int k = first; k < pool.Count(); ++k) {
@@ -174,8 +170,8 @@ private:
     // One link per pair and key: the new links of a key go before the older links of the same time, so
     // the list stays in time order.
     void Link(Body* a, Body* b) {
-        if (IndexOfPair(s.restingLinks, BodyPair{a, b}, k0) >= 0) return;
-        s.restingLinks.InsertAt({a, b, now}, k0);
+        if (IndexOfPair(s.RestingLinks(), BodyPair{a, b}, k0) >= 0) return;
+        s.AddRestingLink({a, b, now});
     }
 
     Simulation& s;
@@ -196,7 +192,7 @@ RestingContacts::RestingContacts() {
 
 void RestingContacts::StartIslands(const Array<RefPtr<Body>>& bodies) {
     for (const RefPtr<Body>& body : bodies)
-        if (body) body->islandMark = (body->flags & kFixedOrDisabled) ? 1 : 0;
+        if (body) body->islandMark = body->IsMovable() ? 0 : 1;
     for (Constraint& record : pool) record.visited = 0;
 }
 
@@ -212,9 +208,9 @@ bool RestingContacts::GrowIsland(Body* seed) {
             if (record.bodyA != current && record.bodyB != current) continue;
             Body* other = record.bodyA == current ? record.bodyB.Get() : record.bodyA.Get();
             record.visited = 1;
-            if (other && (other->flags & kBodyDisabled)) continue;
+            if (other && other->IsDisabled()) continue;
             if (!islandRecords.Append(&record)) return false;
-            if (other && !(other->flags & kBodyFixed) && other->islandMark == 0) {
+            if (other && !other->IsFixed() && other->islandMark == 0) {
                 if (!islandBodies.Append(other)) return false;
                 other->islandMark = 1;
             }
@@ -232,7 +228,7 @@ void Simulation::SolveRestingContacts() {
         Body* seed = bodies[i].Get();
         if (!seed || seed->islandMark != 0) continue;
         ++lists.islandCount;
-        try {
+        stepFailures.Run(StepOperation::RestingContacts, seed, [&] {
             if (lists.GrowIsland(seed)) {
                 if (lists.islandRecords.Count() > 0) ++lists.islandsWithRecords;
                 SolveContactIsland(lists.islandBodies.Data(), lists.islandBodies.Count(),
@@ -240,8 +236,7 @@ void Simulation::SolveRestingContacts() {
             } else {
                 ++lists.incompleteIslands;
             }
-        } catch (...) {
-        }
+        });
         plat::YieldThread();
     }
     // The records hold references to their bodies; none is kept past the step.
@@ -259,7 +254,10 @@ void Simulation::SolveContactIsland(Body* const* islandBodies, int bodyCount, Co
                                     int recordCount) {
     if (!islandBodies || !records || bodyCount < 1 || recordCount < 1) return;
     IslandSolver& solver = restingContacts.solver;
-    if (solver.Solve(islandBodies, bodyCount, records, recordCount, *this) != IslandOutcome::Solved) return;
+    IslandOutcome outcome = solver.Solve(islandBodies, bodyCount, records, recordCount, *this);
+    if (outcome == IslandOutcome::Failed)
+        stepFailures.Count(StepOperation::ContactIsland, islandBodies[0], "the contact forces could not be solved");
+    if (outcome != IslandOutcome::Solved) return;
     for (int i = 0; i < bodyCount; ++i) {
         Body* body = islandBodies[i];
         if (!IsReevaluated(*body)) continue;

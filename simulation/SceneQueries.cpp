@@ -17,15 +17,13 @@
 
 namespace {
 
-constexpr uint32_t kFixedFollowingDisabled = kBodyFixed | kBodyFollowsParent | kBodyDisabled;
-constexpr uint32_t kFollowingDisabled = kBodyFollowsParent | kBodyDisabled;
 // Sampling of the motion: the extents and the key scan of picking every 0.01 s.
 constexpr double kExtentsInterval = 0.01;
 constexpr double kBodyScanInterval = 0.01;
 constexpr double kMultiBodyScanInterval = 0.05;
 
 bool IsFixedAndEnabled(const Body& body) {
-    return (body.flags & kBodyFixed) && !(body.flags & kBodyDisabled);
+    return body.IsEnabledFixed();
 }
 
 PlacedSurface Placement(const Body& body, double t) {
@@ -67,7 +65,7 @@ bool HitsMultiBody(const Ray& ray, const MultiBody& m, double t) {
     }
     for (int i = 0; i < m.GetBodyCount(); ++i) {
         const Body* part = m.GetBody(i);
-        if (part && !(part->flags & kBodyDisabled) && part->GetTree() && HitsTreeBox(ray, *part, t)) return true;
+        if (part && part->IsEnabled() && part->GetTree() && HitsTreeBox(ray, *part, t)) return true;
     }
     return false;
 }
@@ -167,7 +165,7 @@ bool Simulation::RayCastBodies(const Vector3& origin, const Vector3& direction, 
     try {
         double best = -1;
         for (const RefPtr<Body>& body : bodies) {
-            if (!body || (body->flags & kFixedFollowingDisabled) || !body->surface || !body->GetTree())
+            if (!body || !body->MovesOnItsOwn() || !body->surface || !body->GetTree())
                 continue;
             PlacedSurface placed = Placement(*body, 0);
             double t = segment ? SurfaceSegmentCast(origin, direction, placed, cull, nullptr)
@@ -197,9 +195,9 @@ int Simulation::NearestCollisionKey(const Vector3& origin, const Vector3& direct
     try {
         Ray ray{origin, direction};
         double size = g_theme.GetContactSize();
-        std::shared_lock lock(contactLock);
+        std::shared_lock lock(contacts.Lock());
         if (!ignoreSelected && selectedContactId >= 0) {
-            for (const EEScontact& c : detectedContacts) {
+            for (const EEScontact& c : contacts.Detected()) {
                 if (GetContactId(c) != selectedContactId) continue;
                 double d = MarkerDistance(ray, axis1, axis2, c.position);
                 if (d >= 0 && d < size / 2) {
@@ -211,7 +209,7 @@ int Simulation::NearestCollisionKey(const Vector3& origin, const Vector3& direct
         }
         const EEScontact* best = nullptr;
         double bestDistance = 0;
-        for (const EEScontact& c : detectedContacts) {
+        for (const EEScontact& c : contacts.Detected()) {
             double d = MarkerDistance(ray, axis1, axis2, c.position);
             if (d >= 0 && d < size / 6 && (!best || d < bestDistance)) {
                 best = &c;
@@ -357,7 +355,8 @@ BoundingBox Simulation::GetExtents(RefAPI*, bool onlySelected, double) const {
             }
         };
         for (const RefPtr<Body>& body : bodies) {
-            if (!body || (body->flags & kFollowingDisabled) || (onlySelected && !body->selected)) continue;
+            if (!body || body->FollowsParent() || body->IsDisabled() || (onlySelected && !body->selected))
+                continue;
             BoundingBox box = body->GetBoundingBox();
             if (box.IsEmpty()) continue;
             sample([&](double t) {
@@ -368,7 +367,7 @@ BoundingBox Simulation::GetExtents(RefAPI*, bool onlySelected, double) const {
         }
         for (const RefPtr<Body>& body : multiBodies) {
             const MultiBody* multiBody = AsMultiBody(body.Get());
-            if (!multiBody || (body->flags & kBodyDisabled) || (onlySelected && !body->selected)) continue;
+            if (!multiBody || body->IsDisabled() || (onlySelected && !body->selected)) continue;
             sample([&](double t) { return multiBody->GetWorldBox(t); });
         }
         return all;

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <mutex>
 
+#include "geometry/Clamp.h"
 #include "geometry/Log.h"
-#include "simulation/Clamp.h"
 #include "simulation/KeyTime.h"
-#include "views/Theme.h"
+#include "views/ViewState.h"
 
 RefPtr<Simulation> g_simulation;
 
@@ -15,14 +15,10 @@ namespace {
 
 constexpr int kListReserve = 100;
 constexpr double kEarliestMinTime = -30.0;
-constexpr uint32_t kFixedFollowingDisabled = kBodyFixed | kBodyFollowsParent | kBodyDisabled;
 
 }  // namespace
 
 Simulation::Simulation() : evalWorker(this) {
-    pendingContacts.Reserve(kListReserve);
-    detectedContacts.Reserve(kListReserve);
-    manualContacts.Reserve(kListReserve);
     restingLinks.Reserve(kListReserve);
 }
 
@@ -31,9 +27,7 @@ Simulation::Simulation() : evalWorker(this) {
 Simulation::~Simulation() {
     evalWorker.Stop();
     restingLinks.SetSize(0);
-    manualContacts.SetSize(0);
-    detectedContacts.SetSize(0);
-    pendingContacts.SetSize(0);
+    contacts.Clear();
     noCollisionPairs.SetSize(0);
     springs.SetSize(0);
     multiBodies.SetSize(0);
@@ -104,11 +98,23 @@ bool Simulation::RemoveBody(Body* body) {
         springs.RemoveWhere(
             [body](const RefPtr<Spring>& s) { return s && (s->bodyA == body || s->bodyB == body); });
         RemoveRecordsOfBody(noCollisionPairs, body);
-        RemoveRecordsOfBody(pendingContacts, body);
+        contacts.ForgetPendingOfBody(body);
         RemoveRecordsOfBody(restingLinks, body);
         return bodies.Remove(body);
     } catch (...) {
         Log(L"... Simulation::RemoveBody failed");
+        return false;
+    }
+}
+
+bool Simulation::AddMultiBody(Body* multiBody) {
+    try {
+        StopEval();
+        if (!multiBodies.Append(RefPtr<Body>(multiBody))) throw std::bad_alloc();
+        keysMatchScene = false;
+        return true;
+    } catch (...) {
+        Log(L"... Simulation::AddMultiBody failed");
         return false;
     }
 }
@@ -118,7 +124,7 @@ bool Simulation::RemoveMultiBody(Body* multiBody) {
     try {
         StopEval();
         RefPtr<Body> hold(multiBody);
-        RemoveRecordsOfBody(pendingContacts, multiBody);
+        contacts.ForgetPendingOfBody(multiBody);
         RemoveRecordsOfBody(restingLinks, multiBody);
         return multiBodies.Remove(multiBody);
     } catch (...) {
@@ -170,42 +176,26 @@ bool Simulation::IsNoCollisionPair(const Body* a, const Body* b) const {
     return false;
 }
 
-EEScontact* Simulation::FindManualContact(const BodyPair& pair, int order, bool below) {
-    EEScontact* found = nullptr;
-    for (EEScontact& contact : manualContacts) {
-        if (!IsPair(BodyPair{contact.bodyA.Get(), contact.bodyB.Get()}, pair)) continue;
-        if (!below) {
-            if (contact.order == order) return &contact;
-        } else if (contact.order >= 0 && contact.order < order && (!found || contact.order > found->order)) {
-            found = &contact;
-        }
-    }
-    return found;
+bool Simulation::AddRestingLink(const RestingLink& link) {
+    int index = restingLinks.Count();
+    while (index > 0 && restingLinks[index - 1].time >= link.time) --index;
+    return restingLinks.InsertAt(link, index);
 }
 
-bool Simulation::RemoveDetectedContactsOfPair(const BodyPair& pair, int start) {
-    std::unique_lock lock(contactLock);
-    return detectedContacts.RemoveWhere(
-        [&](const EEScontact& c) {
-            return IsPair(BodyPair{c.bodyA.Get(), c.bodyB.Get()}, pair);
-        },
-        start);
+void Simulation::SetTerrainRect(const Vector2& min, const Vector2& max) {
+    StopEval();
+    groundRectMin = min;
+    groundRectMax = max;
 }
 
-// Parts that follow a parent and fixed bodies have no pre-phase of their own. A failure while asking
-// the bodies keeps what was found so far.
+// Parts that follow a parent and fixed bodies have no pre-phase of their own.
 void Simulation::UpdateMinTime() {
-    minTime = 0.0;
-    try {
-        for (const RefPtr<Body>& body : bodies)
-            if (body && !(body->flags & kFixedFollowingDisabled))
-                minTime = std::min(minTime, body->GetKinStartTime());
-        for (const RefPtr<Body>& multiBody : multiBodies)
-            if (multiBody && !(multiBody->flags & kBodyDisabled))
-                minTime = std::min(minTime, multiBody->GetKinStartTime());
-    } catch (...) {
-    }
-    minTime = std::max(minTime, kEarliestMinTime);
+    double earliest = 0.0;
+    for (const RefPtr<Body>& body : bodies)
+        if (body && body->MovesOnItsOwn()) earliest = std::min(earliest, body->GetKinStartTime());
+    for (const RefPtr<Body>& multiBody : multiBodies)
+        if (multiBody && multiBody->IsEnabled()) earliest = std::min(earliest, multiBody->GetKinStartTime());
+    minTime = std::max(earliest, kEarliestMinTime);
     numKeysKinematics = ComputeNumKeysKinematics();
 }
 
@@ -215,13 +205,10 @@ void Simulation::EvalKinematics(Body* body) {
         body->EvalKinematics(true);
         return;
     }
-    try {
-        for (const RefPtr<Body>& each : bodies)
-            if (each && !(each->flags & kFixedFollowingDisabled)) each->EvalKinematics(false);
-        for (const RefPtr<Body>& multiBody : multiBodies)
-            if (multiBody && !(multiBody->flags & kBodyDisabled)) multiBody->EvalKinematics(false);
-    } catch (...) {
-    }
+    for (const RefPtr<Body>& each : bodies)
+        if (each && each->MovesOnItsOwn()) each->EvalKinematics(false);
+    for (const RefPtr<Body>& multiBody : multiBodies)
+        if (multiBody && multiBody->IsEnabled()) multiBody->EvalKinematics(false);
     UpdateMinTime();
 }
 
@@ -311,7 +298,7 @@ void NewSimulation() {
     TraceBodyId = -1;
     RefPtr<Simulation> fresh(new Simulation());
     g_simulation = fresh;
-    fresh->incremental = true;
+    fresh->SetIncremental(true);
     Body* ground = fresh->AddBody();
     if (!ground) return;
     ground->id = kGroundBodyId;

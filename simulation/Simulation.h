@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cstdint>
 #include <new>
-#include <shared_mutex>
 
 #include "geometry/Array.h"
 #include "geometry/BoundingBox.h"
@@ -14,12 +13,14 @@
 #include "geometry/RefPtr.h"
 #include "geometry/Vector2.h"
 #include "simulation/Body.h"
+#include "simulation/ContactStore.h"
 #include "simulation/EEScontact.h"
 #include "simulation/EvalWorker.h"
 #include "simulation/MeshImpact.h"
 #include "simulation/RestingContacts.h"
 #include "simulation/SimulationClock.h"
 #include "simulation/SimulationRecords.h"
+#include "simulation/StepFailures.h"
 #include "simulation/Spring.h"
 
 class Barrier;
@@ -36,11 +37,30 @@ constexpr double kTimeNotSet = 1.7e308;
 // Owns, by counted references, every body (plain bodies, cars, barriers and multibody members share one
 // id space), the multibodies, springs, contact records and no-collision pairs. Times in seconds.
 //
+// Its parts: the scene (the lists below, read through const accessors and changed through the Add and
+// Remove operations), the contact store (contact records, their lock and lookups: Contacts()), the step
+// and its passes, the resets and the incremental re-evaluation, the evaluation settings and the host's
+// key selections, and the queries and drawing (SceneQueries.cpp, SimulationDrawing.cpp).
+//
 // Threads: the host's thread makes every call; during an asynchronous evaluation one worker runs Step.
 // Every host operation that changes the scene or its settings first stops the worker (StopEval), so
 // during a run only the worker writes and the host only reads: the current key and time are atomic, a
-// body publishes its recorded keys itself, and the contact lists are changed by the worker only under
-// ContactLock() held exclusively; host readers of detectedContacts and manualContacts hold it shared.
+// body publishes its recorded keys itself, and the contact lists change only under the contact store's
+// lock (ContactStore.h).
+//
+// The step and the Body virtuals it calls, in order, for the bodies it re-evaluates (movable, and in
+// incremental mode not yet valid at the key); a Car or a MultiBody overrides these:
+//   PropagateReevaluation  (settled bodies that a re-evaluated one touches or pulls: ResetToTime)
+//   DetectCollisions       pairs of meshes that overlap: GetTransform (placing the mesh), the impulse
+//                          applied to the velocities
+//   ApplySprings           Spring::ApplyForce on the bodies' force and torque
+//   ComputeBodyForces      ComputeForces, then gravity x GetMass() added by the step
+//   SolveRestingContacts   AddConstraints (every enabled body and multibody), contact forces added
+//   IntegrateBodies        Integrate, then RecordKey
+//   RecordMultiBodies      RecordKey of each enabled multibody
+//   ExtendValidUntil       (valid-until times raised)
+// Reset calls ResetToTime on every enabled body that does not follow its parent and every enabled
+// multibody; EvalKinematics and UpdateMinTime call EvalKinematics and GetKinStartTime.
 class Simulation final : public RefCounted, public SimulationClock {
 public:
     Simulation();
@@ -48,7 +68,7 @@ public:
     Simulation(const Simulation&) = delete;
     Simulation& operator=(const Simulation&) = delete;
 
-    // The clock the bodies read.
+    // ---- The clock the bodies read ----
     double GetIntegrationStep() const override { return integrationStep; }
     double GetTime() const override { return time.load(std::memory_order_relaxed); }
     int GetKey() const override { return key.load(std::memory_order_relaxed); }
@@ -61,10 +81,18 @@ public:
     // (key + fraction) x step.
     double TimeFromKey(int k, double fraction = 0) const;
 
+    // ---- The scene ----
     // The smallest id of 1 or more that no body and no multibody carries.
     int NextBodyId() const;
     // The first body with the id, else the first multibody with it, else null.
     Body* GetBody(int id) const;
+    const Array<RefPtr<Body>>& Bodies() const { return bodies; }
+    // Multibodies, reached through the Body operations they override; their members are in Bodies().
+    const Array<RefPtr<Body>>& MultiBodies() const { return multiBodies; }
+    const Array<RefPtr<Spring>>& Springs() const { return springs; }
+    const Array<BodyPair>& NoCollisionPairs() const { return noCollisionPairs; }
+    // Pairs of movable bodies in resting contact or joined at a key, in time order.
+    const Array<RestingLink>& RestingLinks() const { return restingLinks; }
 
     // A new plain body with the next free id, appended to the bodies; null after a failure.
     Body* AddBody();
@@ -78,6 +106,8 @@ public:
     // Drops the body's springs, no-collision pairs, pending contacts and resting links, then every
     // occurrence of it in the bodies; true when it was in the list. Contact records keep it alive.
     bool RemoveBody(Body* body);
+    // Appends a multibody (its members are added as bodies); false when the list cannot grow.
+    bool AddMultiBody(Body* multiBody);
     // A new empty multibody with the next free id, appended to the multibodies; null after a failure.
     MultiBody* AddMultiBody();
     // Removes every occurrence of the multibody; true when one was removed.
@@ -92,50 +122,85 @@ public:
     // Removes each pair of the list as above; true.
     bool RemoveNoCollisionPairs(const Array<BodyPair>& pairs);
     bool IsNoCollisionPair(const Body* a, const Body* b) const;
-    // The manual contact of the pair (either order) whose order equals `order`; with `below`, the one
-    // with the largest order that is still below `order` and not negative (the first of equals).
-    EEScontact* FindManualContact(const BodyPair& pair, int order, bool below);
-    // Removes every detected contact of the pair from the index on; true when one was removed.
-    bool RemoveDetectedContactsOfPair(const BodyPair& pair, int start);
+    // Records that the two bodies rest on each other or are joined at the link's time: it goes before
+    // the links of that time and later ones, so the list stays in time order (the resting-contact pass
+    // records a pair once per key). False when the list cannot grow.
+    bool AddRestingLink(const RestingLink& link);
 
-    // Contact records. The id of a contact (ContactId.h), -1 when a body is missing.
-    int64_t GetContactId(const EEScontact& contact) const;
-    // The lookup of the collision interface: read (manual contact first, else detected), manual only, or
-    // write (the manual contact, its redetect mark cleared; else a manual copy of the detected contact,
-    // ordered within its pair). The record lives in a list: the caller holds ContactLock(), shared to
-    // read and exclusive to write.
-    EEScontact* FindContact(int64_t id, bool write, bool manualOnly);
-    // The list edits below take ContactLock() exclusively themselves; the host's edits, from
-    // RemoveManualContactsFromTime on, stop the evaluation first.
-    //
-    // Inserts a copy at the index (past the end appends, below 0 inserts first); false when the list
-    // cannot grow.
-    bool InsertDetectedContact(const EEScontact& contact, int index);
-    // Removes the manual contacts of the contact's pair whose order is at least its order, and every
-    // manual contact of a negative order.
-    void RemoveManualContactsFromOrder(const EEScontact& contact);
-    // Removes every manual contact whose first overlap is at or after t.
-    void RemoveManualContactsFromTime(double t);
-    // Removes the first manual contact with the id; true when there was one.
-    bool RemoveManualContact(int64_t id);
-    // The manual contact of the pair for its first overlap at `time` and its order within the pair: a new
-    // one, or the existing one with that id, whose order and detect time are set. Its id, or -1 (and no
-    // record) for a missing body, one body twice, a negative order, a time that is not finite or has no
-    // key in [0, numKeys), or a list that cannot grow.
-    int64_t CreateManualContact(Body* a, Body* b, double time, int order);
-    // The time is finite and its key lies in [0, ComputeNumKeys()).
-    bool IsManualContactTime(double time) const;
-    // The host's EES of both bodies on the manual contact of the id (made by the write lookup) and on the
-    // first detected contact with the id.
-    void SetContactEESuser(int64_t id, double eesA, double eesB);
     // Lets the body rebuild its kinematic sequence and the minimum time; without a body, every enabled
     // body and multibody rebuilds its sequence, then UpdateMinTime.
     void EvalKinematics(Body* body = nullptr);
 
-    // One key for the whole scene. Throws when a body could not store its key (the run cannot go on).
+    // What the scene managers, the terrain and the multibodies will add plugs in here: the terrain
+    // rectangle below, the managers' objects as bodies of the scene, the track a car looks up each step
+    // through the scene queries, and the multibodies' hooks into the resting contacts and the
+    // propagation of re-evaluation (their world boxes) through the Body virtuals of the table above.
+    //
+    // The terrain rectangle; equal corners mean none.
+    void SetTerrainRect(const Vector2& min, const Vector2& max);
+    const Vector2& GetTerrainRectMin() const { return groundRectMin; }
+    const Vector2& GetTerrainRectMax() const { return groundRectMax; }
+
+    // ---- Contact records ----
+    ContactStore& Contacts() { return contacts; }
+    const ContactStore& Contacts() const { return contacts; }
+    // The id of a contact (ContactId.h), -1 when a body is missing.
+    int64_t GetContactId(const EEScontact& contact) const { return contacts.IdOf(contact); }
+    // The host's edits of the manual contacts (ContactStore.h); they stop the evaluation first.
+    void RemoveManualContactsFromTime(double t);
+    bool RemoveManualContact(int64_t id);
+    // A manual contact; -1 and no record for a missing body, one body twice, a negative order, or a time
+    // that is not finite or has no key in [0, ComputeNumKeys()).
+    int64_t CreateManualContact(Body* a, Body* b, double time, int order);
+    bool IsManualContactTime(double time) const;
+    void SetContactEESuser(int64_t id, double eesA, double eesB);
+    // The contact the host selected, drawn and picked apart from the others; -1 for none.
+    int64_t GetSelectedContactId() const { return selectedContactId; }
+    void SetSelectedContactId(int64_t id) { selectedContactId = id; }
+    // The contact named by the last evaluation call, to be detected again; -1 for none.
+    int64_t GetRedetectContactId() const { return redetectContactId; }
+
+    // ---- The step ----
+    // One key for the whole scene: the passes of the table above. Each pass goes on past a failure of
+    // one of its parts (StepFailures.h); a body whose forces or integration failed keeps its state.
+    // Throws when a body could not store its key (the run cannot go on).
     void Step();
+    // The collision pass: every pair of re-evaluated bodies whose meshes have overlapped for the detect
+    // time gets its impulse and a detected contact record, shaped by the pair's manual contact of that
+    // order. A pair that fails is counted and skipped.
+    void DetectCollisions();
+    // The resting-contact pass: resting contacts and joints of the current key solved per contact
+    // island, the constraint forces added to the bodies' forces and torques. A failed island gets no
+    // constraint force for the step and is counted.
+    void SolveRestingContacts();
+    // Fills the pool with the key's resting contacts (re-evaluated movable bodies against the ground
+    // plane, the enabled fixed bodies and each other) and joints, and links the movable bodies they
+    // join at the key (up to the maximum time).
+    void CollectRestingContacts();
+    // Solves one island and adds the forces to those of its bodies that are integrated at this key.
+    // Nothing for null or empty arguments or records without rows.
+    void SolveContactIsland(Body* const* islandBodies, int bodyCount, Constraint* const* records,
+                            int recordCount);
     // Raises the valid-until time of every enabled body and multibody to the next key's time.
     void ExtendValidUntil();
+    // A body that is neither fixed nor disabled and whose keys end at or before the current time.
+    bool IsReevaluated(const Body& body) const;
+    // The pass's lists, its island solver and the record of its islands.
+    const RestingContacts& GetRestingContacts() const { return restingContacts; }
+    // Islands that got no constraint force because their solve failed or their lists could not grow.
+    int GetFailedIslandCount() const {
+        return restingContacts.solver.GetFailedCount() + restingContacts.incompleteIslands;
+    }
+    // The failures that the passes of the current run went on past, per operation (StepFailures.h);
+    // each reset and each evaluation starts a new run.
+    const StepFailures& GetStepFailures() const { return stepFailures; }
+    // Where a pass counts a failure of one of its parts.
+    StepFailures& StepFailureCounts() { return stepFailures; }
+
+    // ---- Resets and incremental re-evaluation ----
+    // Re-evaluates only the bodies an edit touches; switched on by a new simulation of the C interface.
+    void SetIncremental(bool on) { incremental = on; }
+    bool IsIncremental() const { return incremental; }
     // Stops the worker and puts every body back to the key before t (or before the current time when
     // that is earlier); drops the pending, detected and resting-link records from there on.
     void Reset(double t);
@@ -147,6 +212,7 @@ public:
     // Turns settled bodies that a re-evaluated body now touches into re-evaluated ones.
     void PropagateReevaluation();
 
+    // ---- Evaluation ----
     // Evaluates from t to the maximum time in the caller's thread. With a body in incremental mode only
     // that body and its dependants are re-evaluated; the contact id names a contact to re-detect.
     void EvalSynchronous(RefreshCallback callback, double t, Body* body, int64_t contactId);
@@ -163,7 +229,7 @@ public:
     // one body resets fully instead of re-evaluating incrementally.
     void MarkKeysStale() { keysMatchScene = false; }
 
-    // Settings; the setters stop the worker and clamp silently.
+    // ---- Settings; the setters stop the worker and clamp silently ----
     void SetIntegrationStep(double step);  // [0.0001, 0.005]
     void SetMaxTime(double t);             // [0.1, 300]
     double GetMaxTime() const { return maxTime; }
@@ -189,21 +255,24 @@ public:
     int ComputeNumKeys() const;
     int ComputeNumKeysKinematics() const;
 
-    // The host's key selections; the getters limit them to the evaluated keys.
+    // ---- The host's key selections and playback ----
+    // The getters limit them to the evaluated keys.
     void SetSelectedKey(int k) { selectedKey = k; }
     int GetSelectedKey() const;
     void SetHitKey(int k) { hitKey = k; }
     // The hit key when it lies in [numKeysKinematics, last evaluated key]; numKeysKinematics - 1 (no key)
     // for a key past the evaluated ones and for one below the kinematic keys.
     int GetHitKey() const;
+    // Written by the views while the host plays the recorded motion.
+    void SetPlaying(bool on) { playing = on; }
+    bool IsPlaying() const { return playing; }
     // The time the views show: while playing the animation time (not past the last key), else the hit
     // key's time when there is one, else the selected key's.
     double GetDisplayTime() const;
 
-    std::shared_mutex& ContactLock() const { return contactLock; }
-
-    // Scene queries. Rays are origin + t x direction (segments t in [0, 1]); a query changes nothing but
-    // its out-parameters and gives its nothing value (-1, false, 0 or an empty box) on any failure.
+    // ---- Scene queries ----
+    // Rays are origin + t x direction (segments t in [0, 1]); a query changes nothing but its
+    // out-parameters and gives its nothing value (-1, false, 0 or an empty box) on any failure.
 
     // The highest top of the enabled fixed bodies' boxes in their current state; 0 when there is none.
     double GetFixedBodiesTop() const;
@@ -231,8 +300,9 @@ public:
     // The box around every body over the evaluated times, only the selected ones when asked.
     BoundingBox GetExtents(RefAPI* renderer, bool onlySelected, double displayTime) const;
 
-    // Drawing through the current renderer; nothing without one. Each stops silently at the first
-    // failure of a body's drawing.
+    // ---- Drawing ----
+    // Through the current renderer; nothing without one. Each stops silently at the first failure of a
+    // body's drawing.
 
     // Every movable, enabled body and enabled multibody at t.
     void DrawBodies(RefAPI* renderer, double t, int flag) const;
@@ -250,50 +320,8 @@ public:
     void DrawStepMarkers(RefAPI* renderer, bool hideLabels) const;
     // Friction cones, contact plates, cubes and impulse arrows of the detected contacts.
     void DrawImpulseArrows(RefAPI* renderer) const;
-
-    // Incremental re-evaluation; switched on by a new simulation of the C interface.
-    bool incremental = false;
-    bool playing = false;  // written by the views while the host plays the recorded motion
-    int64_t selectedContactId = -1;
-    int64_t redetectContactId = -1;  // the contact named by the last evaluation call
-    // The terrain rectangle; equal corners mean none.
-    Vector2 groundRectMin;
-    Vector2 groundRectMax;
-
-    Array<RefPtr<Body>> bodies;
-    // Multibodies, reached through the Body operations they override; their members are in `bodies`.
-    Array<RefPtr<Body>> multiBodies;
-    Array<RefPtr<Spring>> springs;
-    Array<BodyPair> noCollisionPairs;
-    Array<PendingContact> pendingContacts;
-    Array<EEScontact> detectedContacts;  // in time order
-    Array<EEScontact> manualContacts;    // in creation order
-    Array<RestingLink> restingLinks;     // in time order
     // The contact glyph that DrawImpulseArrows places at each contact in turn.
-    RefPtr<MeshImpact> impactArrow{new MeshImpact()};
-
-    // The collision pass of the step: every pair of re-evaluated bodies whose meshes have overlapped for
-    // the detect time gets its impulse and a detected contact record, shaped by the pair's manual contact
-    // of that order. Never throws; a pair that fails is skipped.
-    void DetectCollisions();
-    // The resting-contact pass of the step: resting contacts and joints of the current key solved per
-    // contact island, the constraint forces added to the bodies' forces and torques. A failed island
-    // gets no constraint force for the step and is counted. Never throws.
-    void SolveRestingContacts();
-    // Fills the pool with the key's resting contacts (re-evaluated movable bodies against the ground
-    // plane, the enabled fixed bodies and each other) and joints, and links the movable bodies they
-    // join at the key (up to the maximum time).
-    void CollectRestingContacts();
-    // Solves one island and adds the forces to those of its bodies that are integrated at this key.
-    // Nothing for null or empty arguments or records without rows.
-    void SolveContactIsland(Body* const* islandBodies, int bodyCount, Constraint* const* records,
-                            int recordCount);
-    // The pass's lists, its island solver and the record of its islands.
-    const RestingContacts& GetRestingContacts() const { return restingContacts; }
-    // Islands that got no constraint force because their solve failed or their lists could not grow.
-    int GetFailedIslandCount() const {
-        return restingContacts.solver.GetFailedCount() + restingContacts.incompleteIslands;
-    }
+    MeshImpact* ImpactArrow() const { return impactArrow.Get(); }
 
 private:
     friend class EvalWorker;
@@ -325,9 +353,7 @@ private:
     // Keys between two samples of the motion at least `interval` seconds apart; at least 1.
     int KeyStride(double interval) const;
 
-    // A body that is neither fixed nor disabled and whose keys end at or before the current time.
-    bool IsReevaluated(const Body& body) const;
-    // Step passes 4, 5, 7 and 8.
+    // Step passes.
     void ApplySprings();
     void ComputeBodyForces();
     void IntegrateBodies();
@@ -338,7 +364,6 @@ private:
     int StartKey(double t) const;
     void RecountKeys();
     void CutRecordsFrom(double t);
-    void RestorePending(const EEScontact& contact);
     void ResetContactPartners(Body* body, double t);
     void ResetLinkPartners(Body* body, double t);
     bool PropagateThroughSprings(double t);
@@ -369,6 +394,8 @@ private:
     double defaultContactRestitution = 0.1;
     double eesLimit = 0.0;
     bool refreshStop = false;
+    bool incremental = false;
+    bool playing = false;
     // The key arrays were sized by a full reset for the current bodies, step and maximum time, so an
     // incremental run never resizes one while the host reads it.
     bool keysMatchScene = false;
@@ -378,7 +405,19 @@ private:
     std::atomic<int> key{0};
     int hitKey = -1;
     int selectedKey = 0;
-    mutable std::shared_mutex contactLock;
+    int64_t selectedContactId = -1;
+    int64_t redetectContactId = -1;
+    Vector2 groundRectMin;
+    Vector2 groundRectMax;
+
+    Array<RefPtr<Body>> bodies;
+    Array<RefPtr<Body>> multiBodies;
+    Array<RefPtr<Spring>> springs;
+    Array<BodyPair> noCollisionPairs;
+    Array<RestingLink> restingLinks;  // in time order
+    ContactStore contacts{*this};
+    RefPtr<MeshImpact> impactArrow{new MeshImpact()};
+
     // Scratch of the propagation: the bodies re-evaluated at the current key, and the placed mesh of
     // each body once a pair needed it.
     Array<int> reevaluatedCandidates;
@@ -386,6 +425,9 @@ private:
     Array<uint8_t> placed;
     // The resting-contact pass's pool, island lists and solver, kept between steps.
     RestingContacts restingContacts;
+    StepFailures stepFailures;
+    // Scratch of the step: 1 for a body whose forces failed at this key, so its state is held.
+    Array<uint8_t> heldBodies;
 };
 
 // The current simulation of the process; null before the first new one and after a delete.

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr uint32_t kFixedFollowingDisabled = kBodyFixed | kBodyFollowsParent | kBodyDisabled;
 // Snapshots spaced by distance compare the positions every 0.01 s.
 constexpr double kSnapshotScanInterval = 0.01;
 // Theme IPCriteria value of snapshots spaced by time; bit of IPType that draws every contact active
@@ -25,11 +24,11 @@ constexpr int kContactsActiveAtEnd = 1;
 constexpr double kContactFillAlpha = 0.05;
 
 bool IsDrawable(const Body& body) {
-    return !(body.flags & kFixedFollowingDisabled);
+    return body.MovesOnItsOwn();
 }
 
 bool IsEnabled(const Body& body) {
-    return !(body.flags & kBodyDisabled);
+    return body.IsEnabled();
 }
 
 Vector4 WithAlpha(const Vector4& c, double alpha) {
@@ -338,9 +337,9 @@ void Simulation::DrawImpulseArrows(RefAPI* renderer) const {
     try {
         Array<ContactGlyph> glyphs;
         {
-            std::shared_lock lock(contactLock);
-            if (!glyphs.Reserve(detectedContacts.Count())) return;
-            for (const EEScontact& c : detectedContacts) {
+            std::shared_lock lock(contacts.Lock());
+            if (!glyphs.Reserve(contacts.Detected().Count())) return;
+            for (const EEScontact& c : contacts.Detected()) {
                 if (c.stickImpulse == Vector3()) continue;
                 glyphs.Append({c.position, c.planeNormal, c.impulse, c.stickImpulse, c.friction, c.time,
                                GetContactId(c)});

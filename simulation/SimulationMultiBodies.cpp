@@ -7,11 +7,10 @@
 
 namespace {
 
-constexpr uint32_t kFixedFollowingDisabled = kBodyFixed | kBodyFollowsParent | kBodyDisabled;
 constexpr uint8_t kRestingKey = 1;
 
 MultiBody* AsMultiBody(const RefPtr<Body>& body) {
-    if (!body || (body->flags & kBodyDisabled) || body->GetType() != MultiBody::kBodyType) return nullptr;
+    if (!body || body->IsDisabled() || body->GetType() != MultiBody::kBodyType) return nullptr;
     return static_cast<MultiBody*>(body.Get());
 }
 
@@ -51,7 +50,7 @@ bool Simulation::PropagateThroughMultiBodies(double t) {
         if (!m) continue;
         for (int j = 0; j < bodies.Count(); ++j) {
             Body* b = bodies[j].Get();
-            if (b && !(b->flags & kFixedFollowingDisabled) && HasCollisionMesh(*b))
+            if (b && b->MovesOnItsOwn() && HasCollisionMesh(*b))
                 changed |= PropagateMultiBodyAndBody(*m, *b, t);
         }
         for (int j = i + 1; j < multiBodies.Count(); ++j)
@@ -70,7 +69,7 @@ bool Simulation::PropagateMultiBodyAndBody(MultiBody& m, Body& b, double t) {
     PlacedSurface other = Placed(b, last);
     for (int i = 0; i < m.GetBodyCount(); ++i) {
         Body* p = m.GetBody(i);
-        if (!p || (p->flags & kBodyDisabled) || !HasCollisionMesh(*p) || IsNoCollisionPair(p, &b)) continue;
+        if (!p || p->IsDisabled() || !HasCollisionMesh(*p) || IsNoCollisionPair(p, &b)) continue;
         if (!SurfacesOverlap(Placed(*p, last), other)) continue;
         bool reset = ResetBody(p, t);
         return ResetBody(&b, t) || reset;
@@ -84,7 +83,7 @@ bool Simulation::PropagateMultiBodyPair(MultiBody& m1, MultiBody& m2, double t) 
     if (settled1 == settled2 && !RestsAtKey(m1, GetKey()) && !RestsAtKey(m2, GetKey())) return false;
     double last = t - integrationStep;
     if (!OverlapBoxesAxisAligned(m1.GetWorldBox(last), m2.GetWorldBox(last))) return false;
-    auto usable = [this](const Body* p) { return p && !(p->flags & kBodyDisabled) && HasCollisionMesh(*p); };
+    auto usable = [this](const Body* p) { return p && p->IsEnabled() && HasCollisionMesh(*p); };
     for (int i = 0; i < m1.GetBodyCount(); ++i) {
         Body* p = m1.GetBody(i);
         if (!usable(p)) continue;

@@ -1,5 +1,6 @@
 // SimulationStep: the step of the whole scene, the resets, and the widening of incremental re-evaluation.
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <new>
 
@@ -9,13 +10,8 @@
 
 namespace {
 
-constexpr uint32_t kFixedOrDisabled = kBodyFixed | kBodyDisabled;
-constexpr uint32_t kFollowsOrDisabled = kBodyFollowsParent | kBodyDisabled;
-constexpr uint32_t kFixedFollowingDisabled = kBodyFixed | kBodyFollowsParent | kBodyDisabled;
-constexpr int kMultiBodyType = 1;
-
 bool IsMovable(const Body* body) {
-    return body && !(body->flags & kFixedOrDisabled);
+    return body && body->IsMovable();
 }
 
 bool Involves(const EEScontact& contact, const Body* body) {
@@ -31,10 +27,14 @@ bool HasCollisionMesh(const Body& body) {
     return body.surface && body.GetTree();
 }
 
+bool IsFinite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 }  // namespace
 
 bool Simulation::IsReevaluated(const Body& body) const {
-    if (body.flags & kFixedOrDisabled) return false;
+    if (!body.IsMovable()) return false;
     return !incremental || body.validUntil <= GetTime();
 }
 
@@ -44,20 +44,18 @@ void Simulation::SetKey(int k) {
 }
 
 // The lists are walked by index in their current order; nothing is added to or removed from them during
-// a step. A failure in the force, contact and integration passes ends them, but the valid-until times
-// are still raised. A key that could not be stored ends the run: its body has no state to go on from.
+// a step. Each pass goes on past a failure of one of its bodies, springs, pairs or islands, which is
+// counted (StepFailures); a body whose forces or integration failed keeps its state of the last key.
+// A key that could not be stored ends the run: its body has no state to go on from.
 void Simulation::Step() {
     SetKey(GetKey() + 1);
     PropagateReevaluation();
     DetectCollisions();
-    try {
-        ApplySprings();
-        ComputeBodyForces();
-        SolveRestingContacts();
-        IntegrateBodies();
-        RecordMultiBodies();
-    } catch (...) {
-    }
+    ApplySprings();
+    ComputeBodyForces();
+    SolveRestingContacts();
+    IntegrateBodies();
+    RecordMultiBodies();
     ExtendValidUntil();
     if (keyRecordFailed) {
         keyRecordFailed = false;
@@ -73,25 +71,49 @@ void Simulation::ApplySprings() {
         Spring* spring = springs[i].Get();
         if (!spring) continue;
         if (incremental && (settled(spring->bodyA.Get()) || settled(spring->bodyB.Get()))) continue;
-        spring->ApplyForce();
+        stepFailures.Run(StepOperation::Spring, nullptr, [&] { spring->ApplyForce(); });
     }
 }
 
+// A body whose forces throw or are not numbers gets none and is marked, so that it is held at this key.
 void Simulation::ComputeBodyForces() {
-    for (int i = 0; i < bodies.Count(); ++i) {
+    int n = bodies.Count();
+    bool marks = heldBodies.SetSize(n, false);
+    if (marks) std::fill(heldBodies.begin(), heldBodies.end(), uint8_t(0));
+    for (int i = 0; i < n; ++i) {
         Body* body = bodies[i].Get();
         if (!body || !IsReevaluated(*body)) continue;
-        body->ComputeForces();
-        body->force += Vector3(0, 0, -gravity * body->massProperties.mass);
+        bool computed = stepFailures.Run(StepOperation::BodyForces, body, [&] {
+            body->ComputeForces();
+            body->force += Vector3(0, 0, -gravity * body->massProperties.mass);
+        });
+        if (computed && !(IsFinite(body->force) && IsFinite(body->torque))) {
+            stepFailures.Count(StepOperation::BodyForces, body, "a force or torque that is not a number");
+            computed = false;
+        }
+        if (computed) continue;
+        body->force.SetZero();
+        body->torque.SetZero();
+        if (marks) heldBodies[i] = 1;
     }
 }
 
+// A held body, and one whose integration throws or leaves a state that is not a number, records its
+// state of the last key again.
 void Simulation::IntegrateBodies() {
     for (int i = 0; i < bodies.Count(); ++i) {
         Body* body = bodies[i].Get();
         if (!body || !IsReevaluated(*body)) continue;
-        body->Integrate();
-        body->RecordKey();
+        BodyKey before = body->CurrentState();
+        bool held = i < heldBodies.Count() && heldBodies[i];
+        bool integrated =
+            !held && stepFailures.Run(StepOperation::Integration, body, [&] { body->Integrate(); });
+        if (integrated && !body->CurrentState().IsFinite()) {
+            stepFailures.Count(StepOperation::Integration, body, "a state that is not a number");
+            integrated = false;
+        }
+        if (!integrated) body->RestoreState(before);
+        stepFailures.Run(StepOperation::Integration, body, [&] { body->RecordKey(); });
     }
 }
 
@@ -99,8 +121,9 @@ void Simulation::RecordMultiBodies() {
     double now = GetTime();
     for (int i = 0; i < multiBodies.Count(); ++i) {
         Body* multiBody = multiBodies[i].Get();
-        if (!multiBody || (multiBody->flags & kBodyDisabled)) continue;
-        if (!incremental || multiBody->validUntil <= now) multiBody->RecordKey();
+        if (!multiBody || multiBody->IsDisabled()) continue;
+        if (!incremental || multiBody->validUntil <= now)
+            stepFailures.Run(StepOperation::MultiBodyRecord, multiBody, [&] { multiBody->RecordKey(); });
     }
 }
 
@@ -109,7 +132,7 @@ void Simulation::ExtendValidUntil() {
     double next = TimeFromKey(GetKey() + 1);
     auto extend = [next](Array<RefPtr<Body>>& list) {
         for (RefPtr<Body>& body : list)
-            if (body && !(body->flags & kBodyDisabled)) body->validUntil = std::max(body->validUntil, next);
+            if (body && body->IsEnabled()) body->validUntil = std::max(body->validUntil, next);
     };
     extend(bodies);
     extend(multiBodies);
@@ -125,95 +148,70 @@ int Simulation::StartKey(double t) const {
     return k > 0 ? k : 0;
 }
 
+// A failure reaches the caller with the keys marked as not matching the scene.
 void Simulation::Reset(double t) {
     StopEval();
     keysMatchScene = false;
-    try {
-        RecountKeys();
-        int k = StartKey(t);
-        SetKey(k);
-        double start = GetTime();
-        for (RefPtr<Body>& body : bodies)
-            if (body && !(body->flags & kFollowsOrDisabled)) body->ResetToTime(start);
-        for (RefPtr<Body>& multiBody : multiBodies)
-            if (multiBody && !(multiBody->flags & kBodyDisabled)) multiBody->ResetToTime(start);
-        ExtendRestOfMultiBodies(start, false);
-        CutRecordsFrom(start);
-        SetKey(std::max(k - 1, 0));
-        keysMatchScene = true;
-    } catch (...) {
-    }
+    stepFailures.Clear();
+    RecountKeys();
+    int k = StartKey(t);
+    SetKey(k);
+    double start = GetTime();
+    for (RefPtr<Body>& body : bodies)
+        if (body && !body->FollowsParent() && body->IsEnabled()) body->ResetToTime(start);
+    for (RefPtr<Body>& multiBody : multiBodies)
+        if (multiBody && multiBody->IsEnabled()) multiBody->ResetToTime(start);
+    ExtendRestOfMultiBodies(start, false);
+    CutRecordsFrom(start);
+    SetKey(std::max(k - 1, 0));
+    keysMatchScene = true;
 }
 
-// Drops what happened from t on. A contact resolved from t on whose first overlap came before t leaves
-// its pair pending again from that overlap, so the detect-time delay is measured as before. The lists
-// keep their storage.
+// Drops the contact records (ContactStore::CutFrom) and resting links from t on; at key 0 all of them.
 void Simulation::CutRecordsFrom(double t) {
+    contacts.CutFrom(t, GetKey() == 0);
     if (GetKey() == 0) {
-        pendingContacts.SetSize(0, false);
-        {
-            std::unique_lock lock(contactLock);
-            detectedContacts.SetSize(0, false);
-        }
         restingLinks.SetSize(0, false);
         return;
-    }
-    pendingContacts.RemoveWhere([t](const PendingContact& p) { return p.firstTouch >= t; });
-    int kept = 0;
-    while (kept < detectedContacts.Count() && detectedContacts[kept].time < t) ++kept;
-    for (const EEScontact& contact : detectedContacts)
-        if (contact.time >= t && contact.timeDetect < t) RestorePending(contact);
-    {
-        std::unique_lock lock(contactLock);
-        detectedContacts.SetSize(kept, false);
     }
     int links = 0;
     while (links < restingLinks.Count() && restingLinks[links].time < t) ++links;
     restingLinks.SetSize(links, false);
 }
 
-void Simulation::RestorePending(const EEScontact& contact) {
-    RemovePair(pendingContacts, PairOf(contact), 0);
-    pendingContacts.Append({contact.bodyA.Get(), contact.bodyB.Get(), contact.timeDetect});
-}
-
 // A body reset from t gets valid-until time t at once and is not reset again from t or later, which ends
 // the recursion through its contact partners.
 bool Simulation::ResetBody(Body* body, double t) {
-    if (!incremental || !body || (body->flags & kBodyDisabled) || !(body->validUntil > t)) return false;
-    try {
-        Body* reset = body;
-        if (body->GetType() == kMultiBodyType || body->parent) {
-            if (body->parent) reset = body->parent;
-            if (reset->flags & kBodyDisabled) return false;
-            reset->ResetToTime(t);
-        } else {
-            body->ResetToTime(t);
-            pendingContacts.RemoveWhere([&](const PendingContact& p) {
-                return (p.bodyA == body || p.bodyB == body) && p.firstTouch >= t;
-            });
-            ResetContactPartners(body, t);
-        }
-        ResetLinkPartners(reset, t);
-    } catch (...) {
+    if (!incremental || !body || body->IsDisabled() || !(body->validUntil > t)) return false;
+    Body* reset = body;
+    if (body->IsMultiBody() || body->parent) {
+        if (body->parent) reset = body->parent;
+        if (reset->IsDisabled()) return false;
+        reset->ResetToTime(t);
+    } else {
+        body->ResetToTime(t);
+        contacts.ForgetPendingOfBodyFrom(body, t);
+        ResetContactPartners(body, t);
     }
+    ResetLinkPartners(reset, t);
     return true;
 }
 
 // The recursion may remove contacts anywhere in the list, so the scan starts again after each one; every
 // round removes at least the contact it found.
 void Simulation::ResetContactPartners(Body* body, double t) {
-    for (int i = 0; i < detectedContacts.Count();) {
-        const EEScontact& found = detectedContacts[i];
+    const Array<EEScontact>& detected = contacts.Detected();
+    for (int i = 0; i < detected.Count();) {
+        const EEScontact& found = detected[i];
         if (found.time < t || !Involves(found, body)) {
             ++i;
             continue;
         }
         EEScontact contact = found;
         BodyPair pair = PairOf(contact);
-        RemoveDetectedContactsOfPair(pair, i);
+        contacts.RemoveDetectedOfPair(pair, i);
         ResetBody(pair.Other(body), contact.time);
-        if (contact.timeDetect < t) RestorePending(contact);
+        if (contact.timeDetect < t) contacts.RestorePending(contact);
         i = 0;
     }
 }
@@ -241,7 +239,7 @@ void Simulation::ResetBodyFromHost(Body* body, double t) {
 // Repeated until a whole round resets nothing: a body pulled in by one pass may touch others.
 void Simulation::PropagateReevaluation() {
     if (!incremental) return;
-    try {
+    stepFailures.Run(StepOperation::Propagation, nullptr, [&] {
         double now = GetTime();
         bool changed = true;
         while (changed) {
@@ -249,8 +247,7 @@ void Simulation::PropagateReevaluation() {
             if (PropagateThroughBodyPairs(now)) changed = true;
             if (PropagateThroughMultiBodies(now)) changed = true;
         }
-    } catch (...) {
-    }
+    });
 }
 
 bool Simulation::PropagateThroughSprings(double t) {
@@ -275,7 +272,7 @@ bool Simulation::PropagateThroughSprings(double t) {
 // come from recorded keys, which a reset from t leaves in place.
 bool Simulation::PropagateThroughBodyPairs(double t) {
     auto candidate = [](const Body* b) {
-        return b && !(b->flags & kFixedFollowingDisabled) && HasCollisionMesh(*b);
+        return b && b->MovesOnItsOwn() && HasCollisionMesh(*b);
     };
     int n = bodies.Count();
     reevaluatedCandidates.SetSize(0, false);

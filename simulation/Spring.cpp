@@ -13,10 +13,10 @@ AnchorState WorldAnchor(const Body* body, const Vector3& anchor) {
 }
 
 bool IsDisabled(const Body* body) {
-    return body && (body->flags & kBodyDisabled);
+    return body && body->IsDisabled();
 }
 bool TakesForce(const Body* body) {
-    return body && !(body->flags & kBodyFixed);
+    return body && !body->IsFixed();
 }
 
 // The elongation clamped into [low, high], the upper bound tested first.

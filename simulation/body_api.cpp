@@ -1,12 +1,7 @@
 // body_api: the body_ family: read and edit any body of the current simulation by id.
 #include <cmath>
-#include <new>
 
-#include "geometry/Array.h"
-#include "geometry/OrientedBox.h"
-#include "geometry/Polygon2D.h"
 #include "geometry/Quaternion.h"
-#include "geometry/Vector2.h"
 #include "geometry/VectorMath.h"
 #include "nadrix.h"
 #include "simulation/BodyAccess.h"
@@ -14,76 +9,9 @@
 
 namespace {
 
-void SetIfNotNull3(double* x, double* y, double* z, const Vector3& v) {
-    SetIfNotNull(x, v.x);
-    SetIfNotNull(y, v.y);
-    SetIfNotNull(z, v.z);
-}
-
-// Heading in the ground plane and pitch above it of the direction of v.
-VelocityAngles AnglesOf(const Vector3& v) {
-    Vector3 d = Vector3::Normalized(v);
-    return {std::atan2(d.y, d.x), std::atan2(d.z, std::sqrt(d.x * d.x + d.y * d.y))};
-}
-
-void SetIfNotNull2(double* heading, double* pitch, const VelocityAngles& a) {
+void SetAnglesIfNotNull(double* heading, double* pitch, const VelocityAngles& a) {
     SetIfNotNull(heading, a.heading);
     SetIfNotNull(pitch, a.pitch);
-}
-
-Vector3 BodyFrameAngularVelocity(const BodyKey& state) {
-    return Matrix3::Transform(Matrix3::Inverse(Quaternion::ToMatrix3(state.orientation)),
-                              state.angularVelocity);
-}
-
-// The change of speed over the step that ends at t, m/s^2; 0 without a step.
-double Acceleration(const Simulation& s, const Body& body, double t) {
-    double h = s.GetIntegrationStep();
-    if (!(h > 0)) return 0.0;
-    double now = Vector3::Length(body.GetState(t).linearVelocity);
-    double before = Vector3::Length(body.GetState(t - h).linearVelocity);
-    return (now - before) / h;
-}
-
-// The change of velocity over the step that ends at t, in the body frame of t, m/s^2; 0 without a step.
-Vector3 BodyFrameAcceleration(const Simulation& s, const Body& body, double t) {
-    double h = s.GetIntegrationStep();
-    if (!(h > 0)) return {};
-    BodyKey now = body.GetState(t);
-    Vector3 change = (now.linearVelocity - body.GetState(t - h).linearVelocity) / h;
-    return Quaternion::Rotate(Quaternion::Conjugate(now.orientation), change);
-}
-
-// The edges of the body's root box at time t that bound its outline seen from above, as (x, y) segments.
-void TopOutline(const Body& body, double t, Array<Vector2>& segments) {
-    OrientedBox box(body.GetTree()->box, body.GetTransform(t));
-    Vector3 corners[8];
-    box.GetVertices(corners);
-    int outline[12];
-    BoundingBox::GetTopOutlineEdges(corners, outline);
-    const int* edges = box.GetEdgeIndices();
-    for (int k = 0; k < 12; ++k) {
-        if (!outline[k]) continue;
-        for (int end : {edges[2 * k], edges[2 * k + 1]})
-            if (!segments.Append(Vector2(corners[end].x, corners[end].y))) throw std::bad_alloc();
-    }
-}
-
-// Whether the outlines of the two bodies seen from above overlap at time t. One outline lying wholly
-// inside the other overlaps as well, so the corners inside the other outline count next to the crossings.
-bool Overlap2D(const Body& a, const Body& b, double t) {
-    if (!a.GetTree() || !b.GetTree()) return false;
-    Array<Vector2> outlineA, outlineB, points, crossings;
-    TopOutline(a, t, outlineA);
-    TopOutline(b, t, outlineB);
-    return IntersectPolygons2D(outlineA.Data(), outlineA.Count(), outlineB.Data(), outlineB.Count(), 2, true,
-                               points, Vector2(), crossings);
-}
-
-// Each angle rounded to the nearest multiple of the theme's snap angle.
-Vector3 Snapped(const Vector3& angles) {
-    double s = g_theme.GetSnapAngle();
-    return {SnapToStep(angles.x, s), SnapToStep(angles.y, s), SnapToStep(angles.z, s)};
 }
 
 }  // namespace
@@ -105,7 +33,7 @@ NX_API void NX_CALL body_SetSize(int id, double x, double y, double z) {
 
 NX_API int NX_CALL body_GetSize(int id, double* x, double* y, double* z) {
     return WithBody(id, 0, [&](Body& b) {
-        SetIfNotNull3(x, y, z, b.GetSize());
+        SetIfNotNull(x, y, z, b.GetSize());
         return 1;
     });
 }
@@ -134,14 +62,14 @@ NX_API void NX_CALL body_SetInertia(int id, double ixx, double iyy, double izz) 
 
 NX_API int NX_CALL body_GetInertia(int id, double* ixx, double* iyy, double* izz) {
     return WithBody(id, 0, [&](Body& b) {
-        SetIfNotNull3(ixx, iyy, izz, b.GetInertia());
+        SetIfNotNull(ixx, iyy, izz, b.GetInertia());
         return 1;
     });
 }
 
 NX_API int NX_CALL body_GetInertiaTotal(int id, double* ixx, double* iyy, double* izz) {
     return WithBody(id, 0, [&](Body& b) {
-        SetIfNotNull3(ixx, iyy, izz, b.GetInertiaTotal());
+        SetIfNotNull(ixx, iyy, izz, b.GetInertiaTotal());
         return 1;
     });
 }
@@ -152,14 +80,14 @@ NX_API void NX_CALL body_SetInitialPosition(int id, double x, double y, double z
 
 NX_API int NX_CALL body_GetInitialPosition(int id, double* x, double* y, double* z) {
     return WithBody(id, 0, [&](Body& b) {
-        SetIfNotNull3(x, y, z, b.GetInitialPosition());
+        SetIfNotNull(x, y, z, b.GetInitialPosition());
         return 1;
     });
 }
 
 NX_API int NX_CALL body_GetPosition(int id, double t, double* x, double* y, double* z) {
     return WithBody(id, 0, [&](Body& b) {
-        SetIfNotNull3(x, y, z, b.GetState(t).position);
+        SetIfNotNull(x, y, z, b.GetState(t).position);
         return 1;
     });
 }
@@ -167,20 +95,20 @@ NX_API int NX_CALL body_GetPosition(int id, double t, double* x, double* y, doub
 NX_API void NX_CALL body_SetInitialRotation(int id, double a, double b, double c, int snap) {
     EditBody(id, [&](Body& body) {
         Vector3 angles{a, b, c};
-        body.SetInitialRotation(snap ? Snapped(angles) : angles);
+        body.SetInitialRotation(SnapToStep(angles, g_theme.SnapStep(snap)));
     });
 }
 
 NX_API int NX_CALL body_GetInitialRotation(int id, double* a, double* b, double* c) {
     return WithBody(id, 0, [&](Body& body) {
-        SetIfNotNull3(a, b, c, body.GetInitialRotation());
+        SetIfNotNull(a, b, c, body.GetInitialRotation());
         return 1;
     });
 }
 
 NX_API int NX_CALL body_GetRotation(int id, double t, double* a, double* b, double* c) {
     return WithBody(id, 0, [&](Body& body) {
-        SetIfNotNull3(a, b, c, Quaternion::ToEuler(body.GetState(t).orientation));
+        SetIfNotNull(a, b, c, Quaternion::ToEuler(body.GetState(t).orientation));
         return 1;
     });
 }
@@ -191,14 +119,14 @@ NX_API void NX_CALL body_SetInitialLinearVelocity(int id, double vx, double vy, 
 
 NX_API int NX_CALL body_GetInitialLinearVelocity(int id, double* vx, double* vy, double* vz) {
     return WithBody(id, 0, [&](Body& b) {
-        SetIfNotNull3(vx, vy, vz, b.GetInitialLinearVelocity());
+        SetIfNotNull(vx, vy, vz, b.GetInitialLinearVelocity());
         return 1;
     });
 }
 
 NX_API int NX_CALL body_GetLinearVelocity(int id, double t, double* vx, double* vy, double* vz) {
     return WithBody(id, 0, [&](Body& b) {
-        SetIfNotNull3(vx, vy, vz, b.GetState(t).linearVelocity);
+        SetIfNotNull(vx, vy, vz, b.GetState(t).linearVelocity);
         return 1;
     });
 }
@@ -209,7 +137,7 @@ NX_API void NX_CALL body_SetInitialLinearVelocityDir(int id, double dx, double d
 
 NX_API int NX_CALL body_GetInitialLinearVelocityDir(int id, double* dx, double* dy, double* dz) {
     return WithBody(id, 0, [&](Body& b) {
-        SetIfNotNull3(dx, dy, dz, Vector3::Normalized(b.GetInitialLinearVelocityDir()));
+        SetIfNotNull(dx, dy, dz, Vector3::Normalized(b.GetInitialLinearVelocityDir()));
         return 1;
     });
 }
@@ -235,14 +163,14 @@ NX_API void NX_CALL body_SetInitialLinearVelocityAngle(int id, double heading, d
 
 NX_API int NX_CALL body_GetInitialLinearVelocityAngle(int id, double* heading, double* pitch) {
     return WithBody(id, 0, [&](Body& b) {
-        SetIfNotNull2(heading, pitch, b.GetInitialLinearVelocityAngle());
+        SetAnglesIfNotNull(heading, pitch, b.GetInitialLinearVelocityAngle());
         return 1;
     });
 }
 
 NX_API int NX_CALL body_GetLinearVelocityAngle(int id, double t, double* heading, double* pitch) {
     return WithBody(id, 0, [&](Body& b) {
-        SetIfNotNull2(heading, pitch, AnglesOf(b.GetState(t).linearVelocity));
+        SetAnglesIfNotNull(heading, pitch, DirectionAngles(b.GetState(t).linearVelocity));
         return 1;
     });
 }
@@ -253,14 +181,14 @@ NX_API void NX_CALL body_SetInitialAngularVelocity(int id, double wx, double wy,
 
 NX_API int NX_CALL body_GetInitialAngularVelocity(int id, double* wx, double* wy, double* wz) {
     return WithBody(id, 0, [&](Body& b) {
-        SetIfNotNull3(wx, wy, wz, b.GetInitialAngularVelocity());
+        SetIfNotNull(wx, wy, wz, b.GetInitialAngularVelocity());
         return 1;
     });
 }
 
 NX_API int NX_CALL body_GetAngularVelocity(int id, double t, double* wx, double* wy, double* wz) {
     return WithBody(id, 0, [&](Body& b) {
-        SetIfNotNull3(wx, wy, wz, BodyFrameAngularVelocity(b.GetState(t)));
+        SetIfNotNull(wx, wy, wz, b.GetState(t).BodyFrameAngularVelocity());
         return 1;
     });
 }
@@ -312,17 +240,17 @@ NX_API int NX_CALL body_GetRadius(int id, double* radius) {
 // Enabling or disabling a body changes which kinematic sequences count towards the earliest start, so
 // every sequence is rebuilt, also when no body has the id.
 NX_API void NX_CALL body_Enable(int id) {
-    EditBody(id, [](Body& b) { b.flags &= ~kBodyDisabled; });
+    EditBody(id, [](Body& b) { b.SetDisabled(false); });
     WithSimulation([](Simulation& s) { s.EvalKinematics(); });
 }
 
 NX_API void NX_CALL body_Disable(int id) {
-    EditBody(id, [](Body& b) { b.flags |= kBodyDisabled; });
+    EditBody(id, [](Body& b) { b.SetDisabled(true); });
     WithSimulation([](Simulation& s) { s.EvalKinematics(); });
 }
 
 NX_API int NX_CALL body_IsEnabled(int id) {
-    return WithBody(id, 0, [](Body& b) { return b.flags & kBodyDisabled ? 0 : 1; });
+    return WithBody(id, 0, [](Body& b) { return b.IsDisabled() ? 0 : 1; });
 }
 
 NX_API void NX_CALL body_SetStaticFriction(int id, double mu) {
@@ -374,12 +302,12 @@ NX_API double NX_CALL body_GetDistance(int id, double t) {
 }
 
 NX_API double NX_CALL body_GetAcceleration(int id, double t) {
-    return WithBody(id, 0.0, [&](Simulation& s, Body& b) { return Acceleration(s, b, t); });
+    return WithBody(id, 0.0, [&](Body& b) { return b.GetAcceleration(t); });
 }
 
 NX_API int NX_CALL body_GetAccelerationXYZ(int id, double t, double* ax, double* ay, double* az) {
-    return WithBody(id, 0, [&](Simulation& s, Body& b) {
-        SetIfNotNull3(ax, ay, az, BodyFrameAcceleration(s, b, t));
+    return WithBody(id, 0, [&](Body& b) {
+        SetIfNotNull(ax, ay, az, b.GetBodyFrameAcceleration(t));
         return 1;
     });
 }
@@ -388,11 +316,11 @@ NX_API int NX_CALL body_GetInfo(int id, double t, double* x, double* y, double* 
                                 double* heading, double* yawRate) {
     return WithBody(id, 0, [&](Body& b) {
         BodyKey state = b.GetState(t);
-        SetIfNotNull3(x, y, z, state.position);
+        SetIfNotNull(x, y, z, state.position);
         SetIfNotNull(yaw, Quaternion::ToEuler(state.orientation).z);
         SetIfNotNull(speed, Vector3::Length(state.linearVelocity));
-        SetIfNotNull(heading, AnglesOf(state.linearVelocity).heading);
-        SetIfNotNull(yawRate, BodyFrameAngularVelocity(state).z);
+        SetIfNotNull(heading, DirectionAngles(state.linearVelocity).heading);
+        SetIfNotNull(yawRate, state.BodyFrameAngularVelocity().z);
         return 1;
     });
 }
@@ -400,7 +328,7 @@ NX_API int NX_CALL body_GetInfo(int id, double t, double* x, double* y, double* 
 NX_API int NX_CALL body_TestOverlap2D(int id, int otherId, double t) {
     return WithBody(id, 0, [&](Simulation& s, Body& b) {
         Body* other = s.GetBody(otherId);
-        return other && Overlap2D(b, *other, t) ? 1 : 0;
+        return other && b.OutlineOverlaps2D(*other, t) ? 1 : 0;
     });
 }
 
@@ -466,9 +394,9 @@ NX_API int NX_CALL body_GetAdhesion(int id, double* adhesion) {
 NX_API void NX_CALL body_SetAutoEES(int id, int on, int applyDefaults) {
     EditBody(id, [&](Simulation& s, Body& b) {
         if (on)
-            b.flags |= kBodyAutoEES;
+            b.SetAutoEES(true);
         else
-            b.flags &= ~kBodyAutoEES;
+            b.SetAutoEES(false);
         if (!applyDefaults) return;
         if (on) {
             b.SetDynamicFriction(s.GetDefaultContactFriction());
@@ -482,7 +410,7 @@ NX_API void NX_CALL body_SetAutoEES(int id, int on, int applyDefaults) {
 
 NX_API int NX_CALL body_GetAutoEES(int id, int* on) {
     return WithBody(id, 0, [&](Body& b) {
-        SetIfNotNull(on, b.flags & kBodyAutoEES ? 1 : 0);
+        SetIfNotNull(on, b.HasAutoEES() ? 1 : 0);
         return 1;
     });
 }

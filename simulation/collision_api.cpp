@@ -1,8 +1,6 @@
 // collision_api: the collision_ family: the host reads the detected and manual contacts and edits the
 // manual ones.
 #include <cstdint>
-#include <mutex>
-#include <shared_mutex>
 
 #include "geometry/ExportGuard.h"
 #include "nadrix.h"
@@ -14,16 +12,10 @@
 namespace {
 
 // Reads the contact of the id (the manual one first, or only the manual one) while the evaluation may
-// be inserting: the lists are held shared for the read. 1 when the contact exists, else 0.
+// be inserting. 1 when the contact exists, else 0.
 template <class Operation>
 int ReadContact(int64_t id, Operation operation, bool manualOnly = false) {
-    return WithSimulation(0, [&](Simulation& s) {
-        std::shared_lock lock(s.ContactLock());
-        const EEScontact* contact = s.FindContact(id, false, manualOnly);
-        if (!contact) return 0;
-        operation(*contact);
-        return 1;
-    });
+    return WithSimulation(0, [&](Simulation& s) { return s.Contacts().Read(id, manualOnly, operation) ? 1 : 0; });
 }
 
 // Edits the manual contact of the id, made from the detected one when there is none yet. An edit changes
@@ -32,24 +24,7 @@ template <class Operation>
 void EditContact(int64_t id, Operation operation, bool write = true) {
     WithSimulation([&](Simulation& s) {
         s.StopEval();
-        std::unique_lock lock(s.ContactLock());
-        if (EEScontact* contact = s.FindContact(id, write, true)) operation(*contact);
-    });
-}
-
-// The id of the record at the index of one of the lists; -1 outside the list.
-int64_t IdAt(const Array<EEScontact> Simulation::*list, int index) {
-    return WithSimulation(kNoContactId, [&](Simulation& s) {
-        std::shared_lock lock(s.ContactLock());
-        const Array<EEScontact>& records = s.*list;
-        return index >= 0 && index < records.Count() ? s.GetContactId(records[index]) : kNoContactId;
-    });
-}
-
-int CountOf(const Array<EEScontact> Simulation::*list) {
-    return WithSimulation(0, [&](Simulation& s) {
-        std::shared_lock lock(s.ContactLock());
-        return (s.*list).Count();
+        s.Contacts().Edit(id, write, operation);
     });
 }
 
@@ -61,21 +36,17 @@ double Speed(const Vector3& v) {
 
 NX_API void NX_CALL collision_SetSelected(int64_t id) {
     WithSimulation([&](Simulation& s) {
-        if (id < 0) {
-            s.selectedContactId = kNoContactId;
-            return;
-        }
-        std::shared_lock lock(s.ContactLock());
-        s.selectedContactId = s.FindContact(id, false, false) ? id : kNoContactId;
+        bool exists = id >= 0 && s.Contacts().Read(id, false, [](const EEScontact&) {});
+        s.SetSelectedContactId(exists ? id : kNoContactId);
     });
 }
 
 NX_API int64_t NX_CALL collision_GetSelected(void) {
-    return WithSimulation(kNoContactId, [](Simulation& s) { return s.selectedContactId; });
+    return WithSimulation(kNoContactId, [](Simulation& s) { return s.GetSelectedContactId(); });
 }
 
 NX_API int NX_CALL collision_IsSelected(int64_t id) {
-    return WithSimulation(0, [&](Simulation& s) { return id == s.selectedContactId ? 1 : 0; });
+    return WithSimulation(0, [&](Simulation& s) { return id == s.GetSelectedContactId() ? 1 : 0; });
 }
 
 NX_API void NX_CALL collision_RemoveManualEESfromTime(double t) {
@@ -83,26 +54,26 @@ NX_API void NX_CALL collision_RemoveManualEESfromTime(double t) {
 }
 
 NX_API int NX_CALL collision_GetManualEEScontactCount(void) {
-    return CountOf(&Simulation::manualContacts);
+    return WithSimulation(0, [](Simulation& s) { return s.Contacts().ManualCount(); });
 }
 
 NX_API int64_t NX_CALL collision_GetManualEEScontactID(int index) {
-    return IdAt(&Simulation::manualContacts, index);
+    return WithSimulation(kNoContactId, [&](Simulation& s) { return s.Contacts().ManualIdAt(index); });
 }
 
 NX_API int NX_CALL collision_GetEEScontactCount(void) {
-    return CountOf(&Simulation::detectedContacts);
+    return WithSimulation(0, [](Simulation& s) { return s.Contacts().DetectedCount(); });
 }
 
 NX_API int64_t NX_CALL collision_GetEEScontactID(int index) {
-    return IdAt(&Simulation::detectedContacts, index);
+    return WithSimulation(kNoContactId, [&](Simulation& s) { return s.Contacts().DetectedIdAt(index); });
 }
 
 NX_API int NX_CALL collision_GetManualEEScontactOrder(int64_t id, int* order) {
     return WithSimulation(0, [&](Simulation& s) {
-        std::shared_lock lock(s.ContactLock());
-        const EEScontact* manual = s.FindContact(id, false, true);
-        SetIfNotNull(order, manual ? int(manual->order) : -1);
+        int found = -1;
+        s.Contacts().Read(id, true, [&](const EEScontact& manual) { found = manual.order; });
+        SetIfNotNull(order, found);
         return 1;
     });
 }
@@ -202,8 +173,8 @@ NX_API int NX_CALL collision_GetPlaneAngle(int64_t id, double* heading, double* 
 }
 
 NX_API void NX_CALL collision_SetPlaneAngle(int64_t id, double heading, double elevation, int snap) {
-    double snapAngle = snap ? g_theme.GetSnapAngle() : 0;
-    EditContact(id, [&](EEScontact& c) { c.SetPlaneAngle(heading, elevation, snapAngle); });
+    double step = g_theme.SnapStep(snap);
+    EditContact(id, [&](EEScontact& c) { c.SetPlaneAngle(heading, elevation, step); });
 }
 
 NX_API int NX_CALL collision_GetImpulse(int64_t id, double* impulse) {

@@ -60,10 +60,6 @@ Quaternion WrappedEuler(const Quaternion& q) {
     return Quaternion::FromEulerAngles(WrapAngle(a.x), WrapAngle(a.y), WrapAngle(a.z));
 }
 
-double Snapped(double angle) {
-    return SnapToStep(angle, g_theme.GetSnapAngle());
-}
-
 }  // namespace
 
 NX_API int NX_CALL kinematicseq_GetCount(int id, int* count) {
@@ -212,13 +208,9 @@ NX_API int NX_CALL kinematicseq_GetZ(int id, int index, double* z) {
 
 NX_API void NX_CALL kinematicseq_SetRotation(int id, int index, int absolute, double a, double b, double c,
                                              int snap) {
-    if (snap) {
-        a = Snapped(a);
-        b = Snapped(b);
-        c = Snapped(c);
-    }
+    Vector3 angles = SnapToStep(Vector3(a, b, c), g_theme.SnapStep(snap));
     EditSegment(id, index, [&](Body& body, KinematicSegment& s) {
-        Quaternion wanted = Quaternion::FromEulerAngles(a, b, c);
+        Quaternion wanted = Quaternion::FromEulerAngles(angles.x, angles.y, angles.z);
         s.rotation = WrappedEuler(RotationFor(body, s, absolute, wanted));
     });
 }

@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
 seconds=${NX_FUZZ_SECONDS:-20}
 api_seconds=${NX_FUZZ_API_SECONDS:-30}
-interop="$root/../shared/interop/models"
+interop="$root/tests/fixtures/interop/models"
 formats=(tqn ase zrm zrs 3ds)
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -1,4 +1,5 @@
 // Barrier: the block's clamped setters, its generated mesh, inertia and mesh placement, and its markers.
+#include "geometry/Clamp.h"
 #include "vehicles/Barrier.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 #include "geometry/Quaternion.h"
 #include "geometry/SurfaceGenerators.h"
 #include "include/refapi.h"
-#include "simulation/Clamp.h"
 #include "views/Theme.h"
 
 namespace {

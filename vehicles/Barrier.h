@@ -17,7 +17,7 @@ class Surface;
 // again, so mass properties, collision mesh and drawing agree. Metres, kilograms; setters clamp silently.
 class Barrier : public Body {
 public:
-    static constexpr int kBodyType = 3;
+    static constexpr int kBodyType = kBodyTypeBarrier;
 
     explicit Barrier(SimulationClock* owner);
 

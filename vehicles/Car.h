@@ -28,7 +28,7 @@ class Simulation;
 class Car : public Body {
 public:
     // What GetType reports for a car.
-    static constexpr int kBodyType = 2;
+    static constexpr int kBodyType = kBodyTypeCar;
 
     explicit Car(SimulationClock* owner);
     ~Car() override;

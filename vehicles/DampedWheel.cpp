@@ -188,7 +188,7 @@ void DampedWheel::AddTracePoint(const Vector3& point, const Vector3& normal, boo
     if (!sliding && !open) return;
     double now = simulation ? simulation->GetTime() : 0;
     std::unique_lock<std::shared_mutex> lock;
-    if (simulation) lock = std::unique_lock(simulation->ContactLock());
+    if (simulation) lock = std::unique_lock(simulation->Contacts().Lock());
     if (sliding) {
         trace.Append({now, point, normal, 0});
         return;
@@ -199,12 +199,12 @@ void DampedWheel::AddTracePoint(const Vector3& point, const Vector3& normal, boo
 
 bool DampedWheel::CopyTrace(Array<TracePoint>& out) const {
     std::shared_lock<std::shared_mutex> lock;
-    if (simulation) lock = std::shared_lock(simulation->ContactLock());
+    if (simulation) lock = std::shared_lock(simulation->Contacts().Lock());
     return out.Assign(trace);
 }
 
 int DampedWheel::GetTraceCount() const {
     std::shared_lock<std::shared_mutex> lock;
-    if (simulation) lock = std::shared_lock(simulation->ContactLock());
+    if (simulation) lock = std::shared_lock(simulation->Contacts().Lock());
     return trace.Count();
 }

@@ -118,7 +118,7 @@ void DampedWheel::ResetToTime(double t) {
     if (!history.SetSize(n, false)) return;
     int k = simulation ? simulation->KeyFromTime(t) : 0;
     std::unique_lock<std::shared_mutex> lock;
-    if (simulation) lock = std::unique_lock(simulation->ContactLock());
+    if (simulation) lock = std::unique_lock(simulation->Contacts().Lock());
     if (k - 1 <= 0) {
         RestoreRest();
         trace.SetSize(0, false);

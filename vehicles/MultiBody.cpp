@@ -1,5 +1,6 @@
 // MultiBody: construction, the parts, joints and no-contact pairs, the accessors and the joint records
 // handed to the solver.
+#include "geometry/Clamp.h"
 #include "vehicles/MultiBody.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 
 #include "geometry/Log.h"
 #include "geometry/SurfaceGenerators.h"
-#include "simulation/Clamp.h"
 #include "simulation/Simulation.h"
 
 namespace {
@@ -51,7 +51,7 @@ void MultiBody::StopEvaluation() {
 }
 
 bool MultiBody::IsBodyEnabled(const Body* body) const {
-    return body && !(body->flags & kBodyDisabled);
+    return body && body->IsEnabled();
 }
 
 bool MultiBody::IsEnabledEntry(int i) const {
@@ -327,7 +327,7 @@ bool MultiBody::IsJointEnabled(int j) const {
 
 void MultiBody::AddConstraints(Array<Constraint>& pool) {
     const Simulation* s = Owner();
-    bool incremental = s && s->incremental;
+    bool incremental = s && s->IsIncremental();
     double now = s ? s->GetTime() : 0;
     auto started = [&](const Body* body) { return !body || !incremental || !(body->validUntil > now); };
     for (int j = 0; j < joints.Count(); ++j) {

@@ -2,8 +2,8 @@
 // masses, the local box and the height of the whole.
 #include <algorithm>
 
+#include "geometry/Clamp.h"
 #include "geometry/Log.h"
-#include "simulation/Clamp.h"
 #include "vehicles/MultiBody.h"
 
 namespace {

@@ -109,7 +109,7 @@ void MultiBody::FillKeys(Body& body, int from, bool still) {
     const Simulation* s = Owner();
     if (leader || !s) return;
     body.validUntil = s->GetMaxTime() + h;
-    if (s->incremental) body.PublishKeys(n);
+    if (s->IsIncremental()) body.PublishKeys(n);
 }
 
 void MultiBody::FillRestingKeys(int from) {

@@ -2,7 +2,7 @@
 #include "views/Theme.h"
 
 #include "geometry/VectorMath.h"
-#include "simulation/Clamp.h"
+#include "geometry/Clamp.h"
 
 namespace {
 
@@ -19,8 +19,6 @@ double Fraction(double value) {
 }  // namespace
 
 constinit Theme g_theme;
-int TraceBodyId = -1;
-std::atomic<uint32_t> LastPaintTime{0};
 
 double Theme::GetIPtime() const {
     return ClampAtLeast(IPtime, kMinIPtime);

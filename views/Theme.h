@@ -2,7 +2,6 @@
 // body and the duration of the last paint.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "geometry/Vector4.h"
@@ -51,6 +50,9 @@ public:
     void SetHelpersToPlane(int on) { HelpersToPlane = on != 0; }
     // The angle step of snapping, in radians; set and read in degrees, clamped to [1, 90] degrees.
     double GetSnapAngle() const { return SnapAngle; }
+    // The step the host's editing calls snap their angles to (SnapToStep): the snap angle when the call
+    // asks to snap, else 0 (no snap).
+    double SnapStep(bool snap) const { return snap ? SnapAngle : 0; }
     double GetSnapAngleDegrees() const;
     void SetSnapAngleDegrees(double degrees);
 
@@ -107,11 +109,3 @@ private:
 // The display settings of the process: set by the host, read by every drawing pass; they keep their
 // values across new simulations.
 extern Theme g_theme;
-
-// What the 3D view and the video follow: negative nothing, 2000 the film camera, 1000 + n scene camera
-// n, any other value a body id. Host thread only; a new simulation sets it to -1.
-extern int TraceBodyId;
-
-// Milliseconds that the last completed window paint took. Written by the views on the host's thread and
-// read by the evaluation worker to space its paint notifications, hence atomic.
-extern std::atomic<uint32_t> LastPaintTime;

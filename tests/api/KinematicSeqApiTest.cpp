@@ -14,12 +14,13 @@
 
 #include "api/OutPointers.h"
 #include "nadrix.h"
+#include "support/TestMeshes.h"
+#include "support/TestConstants.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegree = kPi / 180;
-constexpr double kGravity = 9.80665;
 constexpr double kDefaultAdhesion = 0.78;
 constexpr double kJustBeforeImpact = -1e-9;
 
@@ -509,25 +510,6 @@ TEST_F(KinematicSeqApi, SetZGivesTheSegmentStartItsHeight) {
     EXPECT_NEAR(bodyZ, 0, 1e-9) << "the impact height stays";
 }
 
-// A box of the given full size centred on the origin, as ASE text.
-void WriteBoxModel(const std::filesystem::path& path, double sx, double sy, double sz) {
-    FILE* f = std::fopen(path.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    std::fprintf(f, "*3DSMAX_ASCIIEXPORT 200\n*GEOMOBJECT {\n*NODE_NAME \"Box\"\n*MESH {\n");
-    std::fprintf(f, "*MESH_NUMVERTEX 8\n*MESH_NUMFACES 12\n*MESH_VERTEX_LIST {\n");
-    for (int k = 0; k < 8; ++k)
-        std::fprintf(f, "*MESH_VERTEX %d %g %g %g\n", k, (k & 1 ? 0.5 : -0.5) * sx, (k & 2 ? 0.5 : -0.5) * sy,
-                     (k & 4 ? 0.5 : -0.5) * sz);
-    std::fprintf(f, "}\n*MESH_FACE_LIST {\n");
-    const int faces[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
-                              {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
-    for (int k = 0; k < 12; ++k)
-        std::fprintf(f, "*MESH_FACE %d: A: %d B: %d C: %d AB: 1 BC: 1 CA: 0\n", k, faces[k][0], faces[k][1],
-                     faces[k][2]);
-    std::fprintf(f, "}\n}\n}\n");
-    std::fclose(f);
-}
-
 // The ground body, enabled, is a platform 20 x 20 m whose top lies 1.5 m above the ground plane; body 1
 // is a box 4 x 2 x 1.6 m, so its reference point stands 0.8 m above whatever carries it.
 constexpr double kPlatformTop = 1.5;
@@ -550,7 +532,7 @@ protected:
         KinematicSeqApi::SetUp();
         model = std::filesystem::temp_directory_path() /
                 ("nadrix_kinematicseq_api_" + std::to_string(::getpid()) + ".ase");
-        WriteBoxModel(model, 2, 2, 2);
+        ASSERT_TRUE(WriteBoxModel(model, 2, 2, 2));
         std::wstring name = model.wstring();
         ASSERT_EQ(body_SetSurface(666, name.c_str()), 1);
         body_SetSize(666, 20, 20, 2 * kPlatformTop);

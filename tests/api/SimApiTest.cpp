@@ -14,13 +14,12 @@
 
 #include "nadrix.h"
 #include "platform/Thread.h"
+#include "support/TestConstants.h"
 
 extern "C" int RunSessionFromC(void);
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kStep = 0.005;
 
 // Each test starts from a new simulation and leaves none behind.
 class SimApi : public ::testing::Test {

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "nadrix.h"
+#include "support/TestConstants.h"
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // A setting is set through its setter and read back through its getter, which also gets a null

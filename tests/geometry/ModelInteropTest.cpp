@@ -1,4 +1,4 @@
-// Model files written by real modelling tools (shared/interop/models): they load with the mesh and face
+// Model files written by real modelling tools (tests/fixtures/interop/models): they load with the mesh and face
 // counts an independent parser found in them, and convert to zrm without loss.
 #include <gtest/gtest.h>
 
@@ -23,8 +23,8 @@ const std::string kModels = std::string(NX_INTEROP_DIR) + "/models/";
     if (!std::filesystem::exists(full))
         return ::testing::AssertionFailure()
                << "the interoperability model " << full
-               << " is missing: the tests expect shared/interop beside "
-               << "the project root (NX_INTEROP_DIR, set by tests/CMakeLists.txt)";
+               << " is missing: the tests expect the copies in tests/fixtures/interop "
+               << "(NX_INTEROP_DIR, set by tests/CMakeLists.txt)";
     path = Wide(full);
     return ::testing::AssertionSuccess();
 }

@@ -12,18 +12,9 @@
 
 #include "geometry/PlaneGeometry.h"
 #include "geometry/VectorMath.h"
+#include "support/GeometryExpect.h"
 
 namespace {
-
-// Vectors written into assertion messages.
-std::string Str(const Vector2& v) {
-    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")";
-}
-
-void ExpectNear(const Vector2& actual, const Vector2& expected, double tol, const char* what = "") {
-    EXPECT_NEAR(actual.x, expected.x, tol) << what << " " << Str(actual) << " vs " << Str(expected);
-    EXPECT_NEAR(actual.y, expected.y, tol) << what << " " << Str(actual) << " vs " << Str(expected);
-}
 
 void Fill(Array<Vector2>& a, std::initializer_list<Vector2> points) {
     a.SetSize(0, false);
@@ -74,8 +65,8 @@ TEST_P(NearestOnPolyline, ReportsPointDirectionSegmentAndSide) {
     double distance = 0;
     ASSERT_TRUE(NearestPointOnPolyline2D(c.p, buffer.data(), 2, int(c.polyline.size()), &nearest, &direction,
                                          &index, &distance));
-    ExpectNear(nearest, c.nearest, 1e-12, "nearest");
-    ExpectNear(direction, c.direction, 1e-12, "direction");
+    ExpectVectorNear(nearest, c.nearest, 1e-12, "nearest");
+    ExpectVectorNear(direction, c.direction, 1e-12, "direction");
     EXPECT_EQ(index, c.index + 2);
     EXPECT_NEAR(distance, c.distance, 1e-12);
 }
@@ -133,8 +124,8 @@ TEST(OffsetPolyline, APositiveOffsetMovesToTheRight) {
     Fill(in, {{0, 0}, {1, 0}});
     ASSERT_TRUE(OffsetPolyline2D(in, out, 1));
     ASSERT_EQ(out.Count(), 2);
-    ExpectNear(out[0], {0, -1}, 1e-15);
-    ExpectNear(out[1], {1, -1}, 1e-15);
+    ExpectVectorNear(out[0], {0, -1}, 1e-15);
+    ExpectVectorNear(out[1], {1, -1}, 1e-15);
 }
 
 TEST(OffsetPolyline, AnOuterCornerKeepsBothSegmentEnds) {
@@ -143,7 +134,7 @@ TEST(OffsetPolyline, AnOuterCornerKeepsBothSegmentEnds) {
     ASSERT_TRUE(OffsetPolyline2D(in, out, 1));
     ASSERT_EQ(out.Count(), 4);
     const Vector2 expected[] = {{0, -1}, {2, -1}, {3, 0}, {3, 2}};
-    for (int i = 0; i < 4; ++i) ExpectNear(out[i], expected[i], 1e-15);
+    for (int i = 0; i < 4; ++i) ExpectVectorNear(out[i], expected[i], 1e-15);
 }
 
 TEST(OffsetPolyline, AnInnerCornerIsCutAtTheCrossing) {
@@ -152,7 +143,7 @@ TEST(OffsetPolyline, AnInnerCornerIsCutAtTheCrossing) {
     ASSERT_TRUE(OffsetPolyline2D(in, out, -1));
     ASSERT_EQ(out.Count(), 3);
     const Vector2 expected[] = {{0, 1}, {1, 1}, {1, 2}};
-    for (int i = 0; i < 3; ++i) ExpectNear(out[i], expected[i], 1e-15);
+    for (int i = 0; i < 3; ++i) ExpectVectorNear(out[i], expected[i], 1e-15);
 }
 
 TEST(OffsetPolyline, PointsAreAppendedBehindTheOutput) {
@@ -161,7 +152,7 @@ TEST(OffsetPolyline, PointsAreAppendedBehindTheOutput) {
     Fill(out, {{5, 5}, {5, 5}});
     ASSERT_TRUE(OffsetPolyline2D(in, out, 2));
     ASSERT_EQ(out.Count(), 4) << "the caller's points, duplicates included, stay";
-    ExpectNear(out[2], {0, -2}, 1e-15);
+    ExpectVectorNear(out[2], {0, -2}, 1e-15);
 }
 
 TEST(OffsetPolyline, EveryOffsetPointLiesAtTheOffsetDistance) {

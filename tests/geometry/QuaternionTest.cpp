@@ -14,21 +14,6 @@
 
 namespace {
 
-void ExpectQuaternionNear(const Quaternion& actual, const Quaternion& expected, double tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-    EXPECT_NEAR(actual.w, expected.w, tolerance);
-}
-
-// q and -q are the same rotation.
-void ExpectSameRotation(const Quaternion& actual, const Quaternion& expected, double tolerance) {
-    Quaternion e = Quaternion::Dot(actual, expected) < 0
-                       ? Quaternion(-expected.x, -expected.y, -expected.z, -expected.w)
-                       : expected;
-    ExpectQuaternionNear(actual, e, tolerance);
-}
-
 void ExpectMatrixNear(const Matrix3& actual, const Matrix3& expected, double tolerance) {
     for (int i = 0; i < 9; ++i) EXPECT_NEAR(actual.m[i], expected.m[i], tolerance) << "element " << i;
 }
@@ -113,17 +98,17 @@ TEST_F(RandomRotations, ProductComposesRotationsRightFactorFirst) {
 }
 
 TEST(QuaternionNormalize, DividesByTheLengthAndZeroGivesTheIdentity) {
-    ExpectQuaternionNear(Quaternion::Normalize({0, 3, 0, 4}), {0, 0.6, 0, 0.8}, 1e-16);
-    ExpectQuaternionNear(Quaternion::Normalize({1, 1, 1, 1}), {0.5, 0.5, 0.5, 0.5}, 1e-16);
+    ExpectVectorNear(Quaternion::Normalize({0, 3, 0, 4}), {0, 0.6, 0, 0.8}, 1e-16);
+    ExpectVectorNear(Quaternion::Normalize({1, 1, 1, 1}), {0.5, 0.5, 0.5, 0.5}, 1e-16);
     EXPECT_EQ(Quaternion::Normalize({0, 0, 0, 0}), Quaternion(0, 0, 0, 1));
     EXPECT_TRUE(std::isnan(Quaternion::Normalize({kNaN, 0, 0, 1}).w));
 }
 
 TEST(QuaternionFromAxisAngle, UsesTheHalfAngleAndAcceptsANonUnitAxis) {
     double a = 0.8;
-    ExpectQuaternionNear(Quaternion::FromAxisAngle(0, 0, 5, a), {0, 0, std::sin(a / 2), std::cos(a / 2)},
+    ExpectVectorNear(Quaternion::FromAxisAngle(0, 0, 5, a), {0, 0, std::sin(a / 2), std::cos(a / 2)},
                          1e-16);
-    ExpectQuaternionNear(Quaternion::FromAxisAngle(Vector3(3, 0, 4), a),
+    ExpectVectorNear(Quaternion::FromAxisAngle(Vector3(3, 0, 4), a),
                          {0.6 * std::sin(a / 2), 0, 0.8 * std::sin(a / 2), std::cos(a / 2)}, 1e-16);
 }
 
@@ -310,12 +295,12 @@ TEST(QuaternionFromMatrix, ReadsTheRowVectorBlockAsTheColumnRotationRows) {
 TEST(QuaternionSlerp, EndsAndOppositeQuaternions) {
     Quaternion a = Quaternion::FromAxisAngle(Vector3(1, 2, 3), 0.4);
     Quaternion b = Quaternion::FromAxisAngle(Vector3(-1, 0, 2), 1.9);
-    ExpectQuaternionNear(Quaternion::Slerp(a, b, 0), a, 1e-15);
-    ExpectQuaternionNear(Quaternion::Slerp(a, b, 1), b, 1e-15);
+    ExpectVectorNear(Quaternion::Slerp(a, b, 0), a, 1e-15);
+    ExpectVectorNear(Quaternion::Slerp(a, b, 1), b, 1e-15);
     Quaternion minusB(-b.x, -b.y, -b.z, -b.w);
     // The shorter arc: with -b the end point is b's negated form again, so the same rotation.
     Quaternion farEnd = Quaternion::Slerp(a, minusB, 1);
-    ExpectQuaternionNear(farEnd, Quaternion::Dot(a, minusB) < 0 ? b : minusB, 1e-15);
+    ExpectVectorNear(farEnd, Quaternion::Dot(a, minusB) < 0 ? b : minusB, 1e-15);
     Quaternion minusA(-a.x, -a.y, -a.z, -a.w);
     EXPECT_EQ(Quaternion::Slerp(a, minusA, 0.5), a);
     EXPECT_EQ(Quaternion::Slerp(a, a, 0.3), a);

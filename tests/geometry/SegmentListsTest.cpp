@@ -11,19 +11,9 @@
 #include <vector>
 
 #include "geometry/VectorMath.h"
+#include "support/GeometryExpect.h"
 
 namespace {
-
-// Vectors written into assertion messages.
-std::string Str(const Vector3& v) {
-    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
-}
-
-void ExpectNear(const Vector3& actual, const Vector3& expected, double tol) {
-    EXPECT_NEAR(actual.x, expected.x, tol) << Str(actual) << " vs " << Str(expected);
-    EXPECT_NEAR(actual.y, expected.y, tol) << Str(actual) << " vs " << Str(expected);
-    EXPECT_NEAR(actual.z, expected.z, tol) << Str(actual) << " vs " << Str(expected);
-}
 
 template <class T>
 void Fill(Array<T>& a, std::initializer_list<T> values) {
@@ -33,7 +23,7 @@ void Fill(Array<T>& a, std::initializer_list<T> values) {
 
 void ExpectList(const Array<Vector3>& actual, const std::vector<Vector3>& expected, double tol) {
     ASSERT_EQ(actual.Count(), int(expected.size()));
-    for (int i = 0; i < actual.Count(); ++i) ExpectNear(actual[i], expected[i], tol);
+    for (int i = 0; i < actual.Count(); ++i) ExpectVectorNear(actual[i], expected[i], tol);
 }
 
 // A 2D point inside a larger record, as the scene objects store their outlines.
@@ -86,11 +76,11 @@ TEST(LiftPoints, MovesByTheOriginAndTakesThePlaneHeight) {
     const Vector2 in[] = {{1, 2}, {-3, 0.5}};
     Vector3 out[2];
     LiftPointsToPlane(in, out, sizeof(Vector2), sizeof(Vector3), 2, {1, 0, 1}, {10, 20, 3});
-    ExpectNear(out[0], {11, 22, 2}, 1e-15);
-    ExpectNear(out[1], {7, 20.5, 6}, 1e-15);
+    ExpectVectorNear(out[0], {11, 22, 2}, 1e-15);
+    ExpectVectorNear(out[1], {7, 20.5, 6}, 1e-15);
     LiftPointsToPlane(in, out, sizeof(Vector2), sizeof(Vector3), 2, {1, 0, 0}, {0, 0, 3});
     // A vertical plane keeps the origin height.
-    ExpectNear(out[1], {-3, 0.5, 3}, 1e-15);
+    ExpectVectorNear(out[1], {-3, 0.5, 3}, 1e-15);
 }
 
 TEST(LiftPoints, WritesOnlyThePointsOfAStridedOutput) {
@@ -100,7 +90,7 @@ TEST(LiftPoints, WritesOnlyThePointsOfAStridedOutput) {
     } out[2] = {{{}, 7}, {{}, 8}};
     const Vector2 in[] = {{1, 2}, {3, 4}};
     LiftPointsToPlane(in, &out[0].p, sizeof(Vector2), sizeof(Out), 2, {0, 0, 1}, {0, 0, 5});
-    ExpectNear(out[1].p, {3, 4, 5}, 0);
+    ExpectVectorNear(out[1].p, {3, 4, 5}, 0);
     EXPECT_EQ(out[0].tag, 7);
     EXPECT_EQ(out[1].tag, 8);
 }
@@ -129,13 +119,13 @@ TEST(SplitAtPlane, CrossingsLieOnATiltedPlaneAndKeepTheOrder) {
                  Vector3(-2, 0, 3)});
     ASSERT_TRUE(SplitSegmentsAtPlane(lines, n, o));
     ASSERT_EQ(lines.Count(), 10) << "only the middle segments cross";
-    ExpectNear(lines[0], {0, 0, 5}, 0);
-    ExpectNear(lines[1], {1, 0, 6}, 0);
+    ExpectVectorNear(lines[0], {0, 0, 5}, 0);
+    ExpectVectorNear(lines[1], {1, 0, 6}, 0);
     // (0, 0, 0) + s (4, 2, 2) meets z = 1 - x / 2 where 2s = 1 - 2s.
-    ExpectNear(lines[3], {1, 0.5, 0.5}, 1e-15);
+    ExpectVectorNear(lines[3], {1, 0.5, 0.5}, 1e-15);
     EXPECT_EQ(lines[3], lines[4]);
-    ExpectNear(lines[5], {4, 2, 2}, 0);
-    ExpectNear(lines[7], {-2, 0, 2}, 1e-15);
+    ExpectVectorNear(lines[5], {4, 2, 2}, 0);
+    ExpectVectorNear(lines[7], {-2, 0, 2}, 1e-15);
     EXPECT_EQ(lines[7], lines[8]);
 }
 

@@ -9,6 +9,7 @@
 
 #include "geometry/RefPtr.h"
 #include "geometry/VectorMath.h"
+#include "support/GeometryExpect.h"
 
 namespace {
 
@@ -38,12 +39,6 @@ RefPtr<SkinnedMesh> TwoBoneTriangle() {
     return m;
 }
 
-void ExpectNear(const Vector3& actual, const Vector3& expected, const char* what) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-12) << what;
-    EXPECT_NEAR(actual.y, expected.y, 1e-12) << what;
-    EXPECT_NEAR(actual.z, expected.z, 1e-12) << what;
-}
-
 }  // namespace
 
 TEST(SkinnedMesh, AVertexMovesToTheWeightedSumOfWhereItsBonesWouldPutIt) {
@@ -56,10 +51,10 @@ TEST(SkinnedMesh, AVertexMovesToTheWeightedSumOfWhereItsBonesWouldPutIt) {
     // An affine blend with weights summing to 1 is the same blend of the two placed points.
     Vector3 p1 =
         Matrix4::TransformPoint({1, 0, 0}, m0) * 0.75 + Matrix4::TransformPoint({1, 0, 0}, m1) * 0.25;
-    ExpectNear(m->vertices[0].position, {0, 0, 2}, "bone 0 alone");
-    ExpectNear(m->vertices[1].position, p1, "three quarters bone 0, a quarter bone 1");
-    ExpectNear(m->vertices[2].position, Matrix4::TransformPoint({0, 1, 0}, m1),
-               "zero weights: the fourth bone");
+    ExpectVectorNear(m->vertices[0].position, {0, 0, 2}, 1e-12, "bone 0 alone");
+    ExpectVectorNear(m->vertices[1].position, p1, 1e-12, "three quarters bone 0, a quarter bone 1");
+    ExpectVectorNear(m->vertices[2].position, Matrix4::TransformPoint({0, 1, 0}, m1), 1e-12,
+                     "zero weights: the fourth bone");
     EXPECT_EQ(m->skin[1].rest, Vector3(1, 0, 0)) << "rest positions never change";
 }
 
@@ -71,8 +66,8 @@ TEST(SkinnedMesh, ApplyingTheSkinRecomputesTheNormals) {
     m->SetBoneMatrix(20, tilt);
     m->ApplySkin();
     Vector3 turned = Matrix4::TransformDirection({0, 0, 1}, tilt);
-    ExpectNear(m->faces[0].normal, turned, "face normal");
-    ExpectNear(m->vertices[0].normal, turned, "vertex normal");
+    ExpectVectorNear(m->faces[0].normal, turned, 1e-12, "face normal");
+    ExpectVectorNear(m->vertices[0].normal, turned, 1e-12, "vertex normal");
 }
 
 struct WeightCase {
@@ -97,7 +92,7 @@ TEST_P(SkinWeights, AreUsedAsTheyAreWithTheFourthWeightMakingUpOne) {
         m->boneMatrices.Append(moves[i]);
     }
     m->ApplySkin();
-    ExpectNear(m->vertices[0].position, c.expected, c.what);
+    ExpectVectorNear(m->vertices[0].position, c.expected, 1e-12, c.what);
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, SkinWeights,
@@ -176,7 +171,7 @@ TEST(SkinnedMesh, SurplusSkinRecordsAreIgnoredAndTheFirstOnesApplied) {
     m->skin.Append(Skin({5, 5, 5}, 1, 0, 0, {1, 0, 0, 0}));
     m->SetBoneMatrix(10, Matrix4::Translation(0, 0, 1));
     m->ApplySkin();
-    ExpectNear(m->vertices[0].position, {0, 0, 1}, "vertex 0 follows its own record");
+    ExpectVectorNear(m->vertices[0].position, {0, 0, 1}, 1e-12, "vertex 0 follows its own record");
     EXPECT_EQ(m->vertices.Count(), 3);
 }
 

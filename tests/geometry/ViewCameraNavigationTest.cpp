@@ -6,16 +6,11 @@
 #include <limits>
 
 #include "tests/geometry/ViewCameraTestSupport.h"
+#include "support/GeometryExpect.h"
 
 namespace {
 
 using namespace camtest;
-
-void ExpectNear(const Vector3& actual, const Vector3& expected, double tolerance, const char* what) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
 
 void ExpectShownAt(const ViewCamera& c, const Vector3& p, double x, double y, const char* what) {
     Pixel pixel = PinholePixel(c, p);
@@ -63,7 +58,7 @@ TEST_P(ViewCameraNavigation, MoveBringsTheGroundPointUnderTheCursorToWhereTheCur
         EXPECT_EQ(c.eye.z, eyeBefore.z);
         EXPECT_EQ(c.target.z, targetBefore.z);
         EXPECT_EQ(c.up, upBefore);
-        ExpectNear(c.eye - eyeBefore, c.target - targetBefore, 1e-12, "eye and target move together");
+        ExpectVectorNear(c.eye - eyeBefore, c.target - targetBefore, 1e-12, "eye and target move together");
         ExpectEyeAboveTargetInTopView(c);
         ExpectSavedIsCurrent(c);
     }
@@ -80,7 +75,7 @@ TEST_P(ViewCameraNavigation, ZoomAboutTheCursorKeepsTheGroundPointUnderIt) {
             c.Zoom(x, y, delta, true);
             ExpectShownAt(c, underCursor, x, y, "the ground point under the cursor stays");
             EXPECT_NEAR(Vector3::Distance(c.eye, c.target), distance + delta, 1e-9);
-            ExpectNear(Vector3::Normalized(c.eye - c.target), direction, 1e-12, "view direction kept");
+            ExpectVectorNear(Vector3::Normalized(c.eye - c.target), direction, 1e-12, "view direction kept");
             ExpectEyeAboveTargetInTopView(c);
             ExpectSavedIsCurrent(c);
         }
@@ -94,10 +89,10 @@ TEST_P(ViewCameraNavigation, ZoomWithoutTheCursorMovesTheEyeAlongTheLineOfSight)
     double distance = Vector3::Distance(c.eye, c.target);
     c.Zoom(0, 0, 2.5, false);
     EXPECT_EQ(c.target, target);
-    ExpectNear(c.eye, target + direction * (distance + 2.5), 1e-9, "eye");
+    ExpectVectorNear(c.eye, target + direction * (distance + 2.5), 1e-9, "eye");
     c.Zoom(0, 0, -1000, false);
     EXPECT_NEAR(Vector3::Distance(c.eye, c.target), 1, 1e-12) << "never nearer than 1 m";
-    ExpectNear(Vector3::Normalized(c.eye - c.target), direction, 1e-12, "view direction kept");
+    ExpectVectorNear(Vector3::Normalized(c.eye - c.target), direction, 1e-12, "view direction kept");
 }
 
 TEST_P(ViewCameraNavigation, ZoomExtentsShowsAllCornersOfTheBox) {
@@ -109,7 +104,7 @@ TEST_P(ViewCameraNavigation, ZoomExtentsShowsAllCornersOfTheBox) {
         ViewCamera c = MakeCamera(GetParam());
         Vector3 direction = Vector3::Normalized(c.target - c.eye);
         c.ZoomExtents(box);
-        ExpectNear(Vector3::Normalized(c.target - c.eye), direction, 1e-12, "view direction kept");
+        ExpectVectorNear(Vector3::Normalized(c.target - c.eye), direction, 1e-12, "view direction kept");
         EXPECT_NEAR(c.target.z, 0, 1e-12) << "the pivot lies on the ground";
         EXPECT_GE(Vector3::Distance(c.eye, c.target), 1 - 1e-12);
         ExpectEyeAboveTargetInTopView(c);
@@ -135,7 +130,7 @@ TEST_P(ViewCameraNavigation, ZoomWindowBringsTheGroundAtTheRectangleCentreToTheW
     Vector3 centre = GroundUnderPixel(c, rx + rw / 2, ry + rh / 2);
     c.ZoomWindow(rx, ry, rw, rh);
     ExpectShownAt(c, centre, v.x + v.width / 2, v.y + v.height / 2, "rectangle centre");
-    ExpectNear(c.target, centre, 1e-9, "the pivot moves onto that ground point");
+    ExpectVectorNear(c.target, centre, 1e-9, "the pivot moves onto that ground point");
     ExpectEyeAboveTargetInTopView(c);
     ExpectSavedIsCurrent(c);
 }
@@ -183,8 +178,8 @@ TEST(ViewCameraMove, OnePixelPanMovesEyeAndTargetByTheGroundDifference) {
     Vector3 from = GroundUnderPixel(c, 320, 300), to = GroundUnderPixel(c, 321, 300);
     c.Move(320, 300, 1, 0, false);
     Vector3 d = from - to;
-    ExpectNear(c.eye, {-5 + d.x, -5 + d.y, 5}, 1e-12, "eye");
-    ExpectNear(c.target, {d.x, d.y, 0}, 1e-12, "target");
+    ExpectVectorNear(c.eye, {-5 + d.x, -5 + d.y, 5}, 1e-12, "eye");
+    ExpectVectorNear(c.target, {d.x, d.y, 0}, 1e-12, "target");
     EXPECT_GT(Vector3::Length(d), 0.001);
 }
 
@@ -204,7 +199,7 @@ TEST(ViewCameraMove, KeepTargetMovesOnlyTheEye) {
     c.Move(320, 300, 30, 20, true);
     Vector3 d = from - to;
     EXPECT_EQ(c.target, Vector3(0, 0, 0));
-    ExpectNear(c.eye, {-5 + d.x, -5 + d.y, 5}, 1e-12, "eye shifted, distance above 1 kept");
+    ExpectVectorNear(c.eye, {-5 + d.x, -5 + d.y, 5}, 1e-12, "eye shifted, distance above 1 kept");
 }
 
 TEST(ViewCameraMove, KeepTargetKeepsTheEyeAtLeastOneMetreAway) {
@@ -219,7 +214,7 @@ TEST(ViewCameraMove, KeepTargetKeepsTheEyeAtLeastOneMetreAway) {
     ASSERT_LT(Vector3::Distance(shifted, target), 0.7);
     c.Move(320, 240, toPixel.x - 320, toPixel.y - 240, true);
     EXPECT_EQ(c.target, target);
-    ExpectNear(c.eye, target + Vector3::Normalized(shifted - target), 1e-12, "pushed back to 1 m");
+    ExpectVectorNear(c.eye, target + Vector3::Normalized(shifted - target), 1e-12, "pushed back to 1 m");
 }
 
 TEST(ViewCameraMove, FarGroundPointsAreCutAtATenthOfTheDepth) {
@@ -232,7 +227,7 @@ TEST(ViewCameraMove, FarGroundPointsAreCutAtATenthOfTheDepth) {
     Vector3 cut = c.eye + centreRay * 999.9999;  // a tenth of the depth 9999.999
     Vector3 nearGround = GroundUnderPixel(c, 320, 470);
     c.Move(320, 240, 0, 230, false);
-    ExpectNear(c.eye, {cut.x - nearGround.x, cut.y - nearGround.y, 2}, 1e-6, "eye moved by the cut offset");
+    ExpectVectorNear(c.eye, {cut.x - nearGround.x, cut.y - nearGround.y, 2}, 1e-6, "eye moved by the cut offset");
 }
 
 TEST(ViewCameraScale, MultipliesTheEyeDistanceAndNeverGoesBelowOneMetre) {
@@ -240,12 +235,12 @@ TEST(ViewCameraScale, MultipliesTheEyeDistanceAndNeverGoesBelowOneMetre) {
     Vector3 direction = Vector3::Normalized(c.eye - c.target);
     double distance = Vector3::Distance(c.eye, c.target);
     c.Scale(2);
-    ExpectNear(c.eye, direction * (2 * distance), 1e-12, "doubled");
+    ExpectVectorNear(c.eye, direction * (2 * distance), 1e-12, "doubled");
     ExpectSavedIsCurrent(c);
     c.Scale(0);
-    ExpectNear(c.eye, direction, 1e-12, "one metre");
+    ExpectVectorNear(c.eye, direction, 1e-12, "one metre");
     c.Scale(std::numeric_limits<double>::quiet_NaN());
-    ExpectNear(c.eye, direction, 1e-12, "a NaN factor keeps the minimum");
+    ExpectVectorNear(c.eye, direction, 1e-12, "a NaN factor keeps the minimum");
 }
 
 TEST(ViewCameraZoom, MinusTheDistanceLeavesTheEyeOneMetreFromTheTarget) {
@@ -253,7 +248,7 @@ TEST(ViewCameraZoom, MinusTheDistanceLeavesTheEyeOneMetreFromTheTarget) {
     double distance = Vector3::Distance(c.eye, c.target);
     c.Zoom(10, 10, -distance, false);
     EXPECT_NEAR(Vector3::Distance(c.eye, c.target), 1, 1e-15);
-    ExpectNear(c.eye, Vector3(-1, -1, 1) / std::sqrt(3.0), 1e-15, "along the old direction");
+    ExpectVectorNear(c.eye, Vector3(-1, -1, 1) / std::sqrt(3.0), 1e-15, "along the old direction");
 }
 
 // Orbiting in 3D.
@@ -263,7 +258,7 @@ TEST(ViewCameraRotate, HorizontalDragOfATenthWindowTurnsTheEyeByMinusOneRadian) 
     double angle = -1;
     Vector3 expected(-5 * std::cos(angle) + 5 * std::sin(angle), -5 * std::sin(angle) - 5 * std::cos(angle),
                      5);
-    ExpectNear(c.eye, expected, 1e-12, "turned clockwise seen from above");
+    ExpectVectorNear(c.eye, expected, 1e-12, "turned clockwise seen from above");
     EXPECT_NEAR(WrapAngle(Heading(c) - (-3 * kPi / 4 - 1)), 0, 1e-12);
     EXPECT_EQ(c.target, Vector3(0, 0, 0));
     EXPECT_EQ(c.savedEye, c.eye);
@@ -367,7 +362,7 @@ ViewCamera Top640() {
 TEST(ViewCameraRotateTopView, HorizontalDragTurnsUpByMinusTheAngle) {
     ViewCamera c = Top640();
     c.Rotate(0, 0, 32, 100, false, 0);  // a = 0.5 rad; vertical drags do nothing here
-    ExpectNear(c.up, {std::cos(kPi / 2 - 0.5), std::sin(kPi / 2 - 0.5), 0}, 1e-12, "up");
+    ExpectVectorNear(c.up, {std::cos(kPi / 2 - 0.5), std::sin(kPi / 2 - 0.5), 0}, 1e-12, "up");
     EXPECT_EQ(c.eye, Vector3(0, 0, 15));
     EXPECT_EQ(c.target, Vector3(0, 0, 0));
     EXPECT_EQ(c.savedUp, c.up);
@@ -389,12 +384,12 @@ TEST(ViewCameraRotateTopView, SnappedTurnsAccumulateFromTheUnsnappedUp) {
     ViewCamera c = Top640();
     const double step = kPi / 6;
     c.Rotate(0, 0, 8, 0, false, step);  // a = 0.125 rad: less than half a step
-    ExpectNear(c.up, {0, 1, 0}, 1e-12, "still snapped to up +y");
-    ExpectNear(c.savedUp, {std::sin(0.125), std::cos(0.125), 0}, 1e-12, "unsnapped up kept");
+    ExpectVectorNear(c.up, {0, 1, 0}, 1e-12, "still snapped to up +y");
+    ExpectVectorNear(c.savedUp, {std::sin(0.125), std::cos(0.125), 0}, 1e-12, "unsnapped up kept");
     c.Rotate(0, 0, 8, 0, false, step);  // 0.25 rad in all: still below 0.2618
-    ExpectNear(c.up, {0, 1, 0}, 1e-12, "still snapped");
+    ExpectVectorNear(c.up, {0, 1, 0}, 1e-12, "still snapped");
     c.Rotate(0, 0, 8, 0, false, step);  // 0.375 rad: past half a step
-    ExpectNear(c.up, {std::sin(step), std::cos(step), 0}, 1e-12, "snapped one step on");
+    ExpectVectorNear(c.up, {std::sin(step), std::cos(step), 0}, 1e-12, "snapped one step on");
 }
 
 // Zooming to a rectangle in the top view: a rectangle with the window's shape fills the window.
@@ -423,17 +418,17 @@ TEST(ViewCameraZoomWindow, ZoomFactorIsMeasuredOnThePlaneThroughTheOldTarget) {
     double onPlane = Vector3::Distance(c.eye, c.target);
     Vector3 ground = GroundHit(c.eye, c.target - c.eye);
     c.ZoomWindow(160, 120, 320, 240);  // the middle quarter: half the distance
-    ExpectNear(c.target, ground, 1e-12, "the pivot slides down the line of sight");
+    ExpectVectorNear(c.target, ground, 1e-12, "the pivot slides down the line of sight");
     EXPECT_NEAR(Vector3::Distance(c.eye, c.target), onPlane / 2, 1e-12);
-    ExpectNear(Vector3::Normalized(c.target - c.eye), Vector3::Normalized(Vector3(5, 5, -4)), 1e-12,
+    ExpectVectorNear(Vector3::Normalized(c.target - c.eye), Vector3::Normalized(Vector3(5, 5, -4)), 1e-12,
                "view direction kept");
 }
 
 TEST(ViewCameraZoomWindow, WholeWindowOfTheTopViewChangesNothing) {
     ViewCamera c = Top640();
     c.ZoomWindow(0, 0, 640, 480);
-    ExpectNear(c.eye, {0, 0, 15}, 1e-12, "eye");
-    ExpectNear(c.target, {0, 0, 0}, 1e-12, "target");
+    ExpectVectorNear(c.eye, {0, 0, 15}, 1e-12, "eye");
+    ExpectVectorNear(c.target, {0, 0, 0}, 1e-12, "target");
 }
 
 TEST(ViewCameraZoomWindow, AnEmptyRectangleStopsOneMetreFromThePivot) {
@@ -458,8 +453,8 @@ TEST(ViewCameraZoomExtents, CubeOfSizeTwoFromTheDefaultDirection) {
     c.ZoomExtents(BoundingBox({10, 0, 0}, {2, 2, 2}));
     double r = std::sqrt(3.0) / std::sin(kPi / 6);  // the bounding sphere fits the field of view
     Vector3 eye = Vector3(10, 0, 0) - forward * r;
-    ExpectNear(c.eye, eye, 1e-12, "eye");
-    ExpectNear(c.target, GroundHit(eye, forward), 1e-12, "pivot on the ground along the line of sight");
+    ExpectVectorNear(c.eye, eye, 1e-12, "eye");
+    ExpectVectorNear(c.target, GroundHit(eye, forward), 1e-12, "pivot on the ground along the line of sight");
 }
 
 TEST(ViewCameraZoomExtents, TallWindowFitsTheSphereIntoTheHorizontalFieldOfView) {
@@ -468,7 +463,7 @@ TEST(ViewCameraZoomExtents, TallWindowFitsTheSphereIntoTheHorizontalFieldOfView)
     c.ZoomExtents(BoundingBox({1, 2, 0}, {3, 0, 4}));
     double halfWidthAngle = std::atan(std::tan(kPi / 6) * 300 / 700);
     Vector3 eye = Vector3(1, 2, 0) - forward * (2.5 / std::sin(halfWidthAngle));
-    ExpectNear(c.eye, eye, 1e-12, "eye");
+    ExpectVectorNear(c.eye, eye, 1e-12, "eye");
 }
 
 TEST(ViewCameraZoomExtents, NonFiniteBoxResetsTheCamera) {

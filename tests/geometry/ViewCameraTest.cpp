@@ -8,16 +8,11 @@
 #include "geometry/MeshBase.h"
 #include "geometry/RefPtr.h"
 #include "tests/geometry/ViewCameraTestSupport.h"
+#include "support/GeometryExpect.h"
 
 namespace {
 
 using namespace camtest;
-
-void ExpectNear(const Vector3& actual, const Vector3& expected, double tolerance, const char* what) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
 
 TEST(ViewCameraConstruction, New3DCameraLooksAtTheOriginFromAbove) {
     ViewCamera c(ViewCamera::kMode3D);
@@ -110,7 +105,7 @@ TEST(ViewCameraSetEyeTargetUp, TopViewPutsTheEyeAboveTheTargetAndUpIntoTheGround
 TEST(ViewCameraSetEyeTargetUp, TopViewUpIsTheUnitGroundPartOfTheGivenUp) {
     ViewCamera c(ViewCamera::kModeTopView);
     c.SetEyeTargetUp({0, 0, 10}, {0, 0, 0}, {3, 4, 12});
-    ExpectNear(c.up, {0.6, 0.8, 0}, 1e-15, "up");
+    ExpectVectorNear(c.up, {0.6, 0.8, 0}, 1e-15, "up");
 }
 
 TEST(ViewCameraSetEyeTargetUp, The3DCameraTakesTheVectorsAsGiven) {
@@ -147,7 +142,7 @@ TEST_P(ViewCameraViewportMatrix, MapsDeviceCornersToWindowCornersCountingRowsFro
     for (const Corner& corner : corners) {
         Vector4 p = Matrix4::Transform(corner.device, m);
         EXPECT_DOUBLE_EQ(p.w, 1);
-        ExpectNear({p.x, p.y, p.z}, corner.window, 1e-9 * far, "window point");
+        ExpectVectorNear({p.x, p.y, p.z}, corner.window, 1e-9 * far, "window point");
     }
 }
 INSTANTIATE_TEST_SUITE_P(Windows, ViewCameraViewportMatrix,
@@ -219,7 +214,7 @@ TEST_P(ViewCameraCases, PickRayOfAProjectedPointPassesThroughIt) {
 TEST_P(ViewCameraCases, PickRayAtTheWindowCentreIsTheViewDirection) {
     ViewCamera c = MakeCamera(GetParam());
     const Viewport& v = c.viewport;
-    ExpectNear(c.ScreenToRay(v.x + v.width / 2, v.y + v.height / 2), Vector3::Normalized(c.target - c.eye),
+    ExpectVectorNear(c.ScreenToRay(v.x + v.width / 2, v.y + v.height / 2), Vector3::Normalized(c.target - c.eye),
                1e-12, "centre ray");
 }
 
@@ -270,8 +265,8 @@ TEST(ViewCameraFollowBody, MovesTargetAndEyeHorizontallyOntoTheBody) {
     PlacedMesh body(Matrix4::RotationZ(0.3) * Matrix4::Translation(10, 20, 3));
     c.FollowBody(&body, false, 100);
     EXPECT_EQ(body.askedTime, -1.7e308) << "the latest state";
-    ExpectNear(c.target, {10, 20, 0.5}, 1e-12, "target keeps its height");
-    ExpectNear(c.eye, {4, 14, 5}, 1e-12, "eye moves by the target's offset");
+    ExpectVectorNear(c.target, {10, 20, 0.5}, 1e-12, "target keeps its height");
+    ExpectVectorNear(c.eye, {4, 14, 5}, 1e-12, "eye moves by the target's offset");
     EXPECT_EQ(c.savedEye, c.eye);
     EXPECT_EQ(c.savedUp, c.up);
 }
@@ -280,7 +275,7 @@ TEST(ViewCameraFollowBody, KeepEyeLeavesTheEyeWhereItIs) {
     ViewCamera c(ViewCamera::kMode3D);
     PlacedMesh body(Matrix4::Translation(2, 3, 0));
     c.FollowBody(&body, true, 100);
-    ExpectNear(c.target, {2, 3, 0}, 1e-12, "target");
+    ExpectVectorNear(c.target, {2, 3, 0}, 1e-12, "target");
     EXPECT_EQ(c.eye, Vector3(-5, -5, 5));
 }
 
@@ -290,7 +285,7 @@ TEST(ViewCameraFollowBody, DrawsAFarEyeHorizontallyTowardsTheTarget) {
     PlacedMesh body(Matrix4::Identity());
     c.FollowBody(&body, true, 10);
     // n = (-0.6, 0, 0.8): the horizontal part becomes 10 * -0.6, the height stays.
-    ExpectNear(c.eye, {-6, 0, 40}, 1e-12, "eye");
+    ExpectVectorNear(c.eye, {-6, 0, 40}, 1e-12, "eye");
     EXPECT_EQ(c.savedEye, c.eye);
 }
 
@@ -298,8 +293,8 @@ TEST(ViewCameraFollowBody, TopViewKeepsTheEyeAboveTheTarget) {
     ViewCamera c(ViewCamera::kModeTopView);
     PlacedMesh body(Matrix4::Translation(-7, 4, 2));
     c.FollowBody(&body, true, 5);
-    ExpectNear(c.target, {-7, 4, 0}, 1e-12, "target");
-    ExpectNear(c.eye, {-7, 4, 15}, 1e-12, "eye");
+    ExpectVectorNear(c.target, {-7, 4, 0}, 1e-12, "target");
+    ExpectVectorNear(c.eye, {-7, 4, 15}, 1e-12, "eye");
 }
 
 TEST(ViewCameraFollowBody, WithoutABodyOnlyTheSavedStateIsRefreshed) {

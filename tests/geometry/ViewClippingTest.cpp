@@ -4,18 +4,12 @@
 
 #include "IntersectionReference.h"
 #include "geometry/ViewClipping.h"
+#include "support/GeometryExpect.h"
 
 namespace {
 
 // The rectangle x in [10, 110], y in [20, 70].
 const Viewport kView(10, 20, 100, 50, 0.001, 10000);
-
-void ExpectNear(const Vector4& actual, const Vector4& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-12);
-    EXPECT_NEAR(actual.y, expected.y, 1e-12);
-    EXPECT_NEAR(actual.z, expected.z, 1e-12);
-    EXPECT_NEAR(actual.w, expected.w, 1e-12);
-}
 
 struct ClipCase {
     const char* name;
@@ -33,8 +27,8 @@ TEST_P(ClipLine, KeepsTheVisiblePart) {
     Vector4 a = c.a, b = c.b;
     ASSERT_EQ(ClipLineToView(a, b, kView), c.visible);
     if (c.visible) {
-        ExpectNear(a, c.clippedA);
-        ExpectNear(b, c.clippedB);
+        ExpectVectorNear(a, c.clippedA, 1e-12);
+        ExpectVectorNear(b, c.clippedB, 1e-12);
     } else {
         EXPECT_EQ(a, c.a) << "nothing visible leaves the points alone";
         EXPECT_EQ(b, c.b);
@@ -144,7 +138,7 @@ TEST_P(PointInView, DividesByWAndTestsTheRectangleWithItsEdges) {
     const PointCase& c = GetParam();
     Vector4 p = c.p;
     EXPECT_EQ(PointInViewport(p, kView), c.inside);
-    ExpectNear(p, c.after);
+    ExpectVectorNear(p, c.after, 1e-12);
 }
 INSTANTIATE_TEST_SUITE_P(
     Table, PointInView,

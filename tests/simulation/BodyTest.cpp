@@ -12,26 +12,10 @@
 #include "geometry/Log.h"
 #include "geometry/VectorMath.h"
 #include "simulation/Body.h"
-#include "simulation/TestClock.h"
+#include "support/TestClock.h"
+#include "support/GeometryExpect.h"
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-void ExpectVectorNear(const Vector3& actual, const Vector3& expected, double tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-// q and -q are the same rotation.
-void ExpectSameRotation(const Quaternion& actual, const Quaternion& expected, double tolerance) {
-    double sign = Quaternion::Dot(actual, expected) < 0 ? -1 : 1;
-    EXPECT_NEAR(actual.x, sign * expected.x, tolerance);
-    EXPECT_NEAR(actual.y, sign * expected.y, tolerance);
-    EXPECT_NEAR(actual.z, sign * expected.z, tolerance);
-    EXPECT_NEAR(actual.w, sign * expected.w, tolerance);
-}
 
 bool AllFinite(const BodyKey& k) {
     const double values[] = {
@@ -491,7 +475,7 @@ TEST(BodyInitialState, AVelocityIsStoredInTheInitialFrameAndTurnsWithIt) {
     body.SetInitialRotation({0, 0, kPi / 2});
     body.SetInitialLinearVelocity({0, 10, 0});
     Vector4 raw = body.GetInitialLinearVelocity4();
-    ExpectVectorNear({raw.x, raw.y, raw.z}, {1, 0, 0}, 1e-12);
+    ExpectVectorNear(Vector3(raw.x, raw.y, raw.z), {1, 0, 0}, 1e-12);
     EXPECT_DOUBLE_EQ(raw.w, 10);
     VelocityAngles angles = body.GetInitialLinearVelocityAngle();
     EXPECT_NEAR(angles.heading, kPi / 2, 1e-12);
@@ -586,6 +570,48 @@ INSTANTIATE_TEST_SUITE_P(
         ClampCase{"adhesion", &Body::SetAdhesion, &Body::GetAdhesion, 0.001, 0.01},
         ClampCase{"adhesion", &Body::SetAdhesion, &Body::GetAdhesion, 20, 20}));
 
+// The predicates read the flag bits the host and the file formats set: 0x01 fixed, 0x02 automatic EES,
+// 0x04 follows its parent, 0x80 disabled.
+struct FlagCase {
+    uint32_t flags;
+    bool fixed, disabled, movable, enabledFixed, followsParent, ownMotion, autoEES;
+};
+class BodyFlags : public ::testing::TestWithParam<FlagCase> {};
+
+TEST_P(BodyFlags, PredicatesReadTheBits) {
+    const FlagCase& c = GetParam();
+    Body body(nullptr);
+    body.flags = c.flags;
+    EXPECT_EQ(body.IsFixed(), c.fixed);
+    EXPECT_EQ(body.IsDisabled(), c.disabled);
+    EXPECT_EQ(body.IsEnabled(), !c.disabled);
+    EXPECT_EQ(body.IsMovable(), c.movable);
+    EXPECT_EQ(body.IsEnabledFixed(), c.enabledFixed);
+    EXPECT_EQ(body.FollowsParent(), c.followsParent);
+    EXPECT_EQ(body.MovesOnItsOwn(), c.ownMotion);
+    EXPECT_EQ(body.HasAutoEES(), c.autoEES);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Bits, BodyFlags,
+    ::testing::Values(FlagCase{0x00, false, false, true, false, false, true, false},
+                      FlagCase{0x01, true, false, false, true, false, false, false},
+                      FlagCase{0x02, false, false, true, false, false, true, true},
+                      FlagCase{0x04, false, false, true, false, true, false, false},
+                      FlagCase{0x80, false, true, false, false, false, false, false},
+                      FlagCase{0x81, true, true, false, false, false, false, false},
+                      FlagCase{0x87, true, true, false, false, true, false, true}));
+
+TEST(BodyFlagSetters, ChangeOnlyTheirBit) {
+    Body body(nullptr);
+    body.flags = kBodyFixed | kBodyFollowsParent;
+    body.SetDisabled(true);
+    body.SetAutoEES(true);
+    EXPECT_EQ(body.flags, kBodyFixed | kBodyFollowsParent | kBodyDisabled | kBodyAutoEES);
+    body.SetDisabled(false);
+    body.SetAutoEES(false);
+    EXPECT_EQ(body.flags, kBodyFixed | kBodyFollowsParent);
+}
+
 TEST(BodyDefaults, MatchTheDocumentedValues) {
     Body body(nullptr);
     EXPECT_EQ(body.GetStaticFriction(), 0.5);
@@ -596,7 +622,8 @@ TEST(BodyDefaults, MatchTheDocumentedValues) {
     EXPECT_EQ(body.flags, 0x02u);
     EXPECT_EQ(body.id, -1);
     EXPECT_EQ(body.toPlane, 1);
-    EXPECT_EQ(body.GetType(), 0);
+    EXPECT_EQ(body.GetType(), kBodyTypePlain);
+    EXPECT_FALSE(body.IsMultiBody());
     EXPECT_EQ(body.GetMass(), 0);
     EXPECT_EQ(body.GetPublishedKeyCount(), 1);
     ExpectVectorNear(body.GetInitialLinearVelocityDir(), {1, 0, 0}, 0);

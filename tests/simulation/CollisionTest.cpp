@@ -15,12 +15,12 @@
 #include "simulation/CollisionPair.h"
 #include "simulation/ContactId.h"
 #include "simulation/Simulation.h"
-#include "simulation/TestClock.h"
+#include "support/TestClock.h"
 #include "support/GeometryExpect.h"
+#include "support/TestConstants.h"
 
 namespace {
 
-constexpr double kStep = 0.005;
 // Boxes 0.4 m high: the contact point lies at the height of the bottoms lifted by 0.2 m, which is then
 // the height of the centres, so a hit along the line of centres is central.
 constexpr double kHeight = 0.4;
@@ -221,8 +221,8 @@ TEST_P(RecordedImpact, KeepsMomentumAtEveryKeyAndRecordsTheImpulseVelocityChange
     Body* b = AddBox(*s, {2, 2, kHeight}, massB, {3, 0, 20}, {});
     Evaluate(*s);
 
-    ASSERT_EQ(s->detectedContacts.Count(), 1);
-    const EEScontact& c = s->detectedContacts[0];
+    ASSERT_EQ(s->Contacts().Detected().Count(), 1);
+    const EEScontact& c = s->Contacts().Detected()[0];
     double mu = massA * massB / (massA + massB);
     double g = s->GetGravity(), m = massA + massB;
     for (int k = 0; k < s->GetNumKeys(); ++k) {
@@ -277,8 +277,8 @@ TEST_P(DetectTimeDelay, ResolvesTheImpactAtTheFirstStepTheDetectTimeAfterTheFirs
     Body* a = AddBox(*s, {2, 2, kHeight}, 1000, {0, 0, 20}, {10, 0, 0});
     Body* b = AddBox(*s, {2, 2, kHeight}, 1000, {2 + gap, 0, 20}, {});
     Evaluate(*s);
-    ASSERT_GE(s->detectedContacts.Count(), 1);
-    const EEScontact& c = s->detectedContacts[0];
+    ASSERT_GE(s->Contacts().Detected().Count(), 1);
+    const EEScontact& c = s->Contacts().Detected()[0];
     EXPECT_EQ(c.timeDetect, overlapKey * kStep);
     EXPECT_EQ(c.time, impulseKey * kStep);
     EXPECT_EQ(c.depthOfPenetration, 0.03);
@@ -297,10 +297,10 @@ TEST(DetectTime, OfZeroResolvesAtTheFirstOverlap) {
     AddBox(*s, {2, 2, kHeight}, 1000, {0, 0, 20}, {10, 0, 0});
     AddBox(*s, {2, 2, kHeight}, 1000, {2.925, 0, 20}, {});
     Evaluate(*s);
-    ASSERT_EQ(s->detectedContacts.Count(), 1);
-    EXPECT_EQ(s->detectedContacts[0].time, 20 * kStep);
-    EXPECT_EQ(s->detectedContacts[0].timeDetect, 20 * kStep);
-    EXPECT_EQ(s->detectedContacts[0].depthOfPenetration, 0);
+    ASSERT_EQ(s->Contacts().Detected().Count(), 1);
+    EXPECT_EQ(s->Contacts().Detected()[0].time, 20 * kStep);
+    EXPECT_EQ(s->Contacts().Detected()[0].timeDetect, 20 * kStep);
+    EXPECT_EQ(s->Contacts().Detected()[0].depthOfPenetration, 0);
 }
 
 // A plastic impact of equal masses at 10 m/s gives each body an EES of 5 m/s.
@@ -314,12 +314,12 @@ TEST(EESLimitInTheStep, RejectsAContactBelowItSoTheBodiesPassThroughAndKeepsOneA
         Evaluate(*s);
         int last = s->GetNumKeys() - 1;
         if (limit > 5) {
-            EXPECT_EQ(s->detectedContacts.Count(), 0);
+            EXPECT_EQ(s->Contacts().Detected().Count(), 0);
             EXPECT_EQ(KeyOf(*a, last).linearVelocity.x, 10);
             EXPECT_GT(KeyOf(*a, last).position.x, KeyOf(*b, last).position.x + 2) << "A passed through B";
         } else {
-            ASSERT_EQ(s->detectedContacts.Count(), 1);
-            EXPECT_NEAR(s->detectedContacts[0].stateA.ees, 5, 1e-3);
+            ASSERT_EQ(s->Contacts().Detected().Count(), 1);
+            EXPECT_NEAR(s->Contacts().Detected()[0].stateA.ees, 5, 1e-3);
             EXPECT_NEAR(KeyOf(*a, last).linearVelocity.x, 5, 1e-9);
         }
     }
@@ -334,7 +334,7 @@ TEST(CollisionPass, SkipsNoCollisionPairsAndBodiesThatTakeNoImpulse) {
         b->flags = flag;
         if (flag == 0) s->AddNoCollisionPair({b, a});
         Evaluate(*s);
-        EXPECT_EQ(s->detectedContacts.Count(), 0) << "flags " << flag;
+        EXPECT_EQ(s->Contacts().Detected().Count(), 0) << "flags " << flag;
         // A fixed body and an automatic-EES pair meet in the resting-contact pass instead; a disabled body
         // and a no-collision pair take no part in contacts at all.
         if (flag == kBodyDisabled || flag == 0) {
@@ -352,7 +352,7 @@ TEST(CollisionPass, AppliesButDoesNotRecordAContactAfterTheMaximumTime) {
     AddBox(*s, {2, 2, kHeight}, 1000, {2.975, 0, 20}, {});
     Evaluate(*s);
     EXPECT_EQ(s->GetTime(), 21 * kStep);
-    EXPECT_EQ(s->detectedContacts.Count(), 0);
+    EXPECT_EQ(s->Contacts().Detected().Count(), 0);
     EXPECT_NEAR(a->linearVelocity.x, 5, 1e-9) << "the impulse was applied";
 }
 
@@ -364,8 +364,8 @@ TEST(CollisionPass, BodiesThatStopOverlappingBeforeTheDelayLoseTheirPendingRecor
     AddBox(*s, {2, 0.1, kHeight}, 1000, {1.5, 1, 20}, {});
     s->SetMaxTime(0.4);
     Evaluate(*s);
-    EXPECT_EQ(s->detectedContacts.Count(), 0);
-    EXPECT_EQ(s->pendingContacts.Count(), 0);
+    EXPECT_EQ(s->Contacts().Detected().Count(), 0);
+    EXPECT_EQ(s->Contacts().Pending().Count(), 0);
 }
 
 // Removing a body leaves the contact records that name it whole: they hold it.
@@ -374,20 +374,20 @@ TEST(ContactRecords, KeepARemovedBodyAliveAndReadable) {
     Body* a = AddBox(*s, {2, 2, kHeight}, 1000, {0, 0, 20}, {10, 0, 0});
     AddBox(*s, {2, 2, kHeight}, 1000, {3, 0, 20}, {});
     Evaluate(*s);
-    ASSERT_EQ(s->detectedContacts.Count(), 1);
-    int64_t id = s->GetContactId(s->detectedContacts[0]);
+    ASSERT_EQ(s->Contacts().Detected().Count(), 1);
+    int64_t id = s->GetContactId(s->Contacts().Detected()[0]);
     {
-        std::unique_lock lock(s->ContactLock());
-        ASSERT_TRUE(s->FindContact(id, true, true));  // a manual copy too
+        std::unique_lock lock(s->Contacts().Lock());
+        ASSERT_TRUE(s->Contacts().Find(id, true, true));  // a manual copy too
     }
     int idA = a->id;
     EXPECT_TRUE(s->RemoveBody(a));
     EXPECT_EQ(s->GetBody(idA), nullptr);
-    std::shared_lock lock(s->ContactLock());
-    const EEScontact* c = s->FindContact(id, false, false);
+    std::shared_lock lock(s->Contacts().Lock());
+    const EEScontact* c = s->Contacts().Find(id, false, false);
     ASSERT_TRUE(c);
     EXPECT_EQ(c->bodyA->id, idA);
-    EXPECT_EQ(s->detectedContacts[0].bodyA->id, idA);
+    EXPECT_EQ(s->Contacts().Detected()[0].bodyA->id, idA);
     EXPECT_EQ(s->GetContactId(*c), id);
 }
 
@@ -416,8 +416,8 @@ TEST(ContactRecords, AreReadByTheHostWhileTheWorkerInsertsAndOverwritesThem) {
     ASSERT_TRUE(s->AddBody(slow.Get()));
     int64_t manualId = s->CreateManualContact(bodies[6], bodies[7], 0.1, 0);
     {
-        std::unique_lock lock(s->ContactLock());
-        EEScontact* manual = s->FindContact(manualId, true, true);
+        std::unique_lock lock(s->Contacts().Lock());
+        EEScontact* manual = s->Contacts().Find(manualId, true, true);
         manual->depthOfPenetration = 0.02;  // as collision_SetDepthOfPenetration sets it
         manual->redetect = 1;
     }
@@ -426,13 +426,13 @@ TEST(ContactRecords, AreReadByTheHostWhileTheWorkerInsertsAndOverwritesThem) {
     double sum = 0;
     while (s->GetTime() < s->GetMaxTime()) {
         {
-            std::shared_lock lock(s->ContactLock());
-            int count = s->detectedContacts.Count();
+            std::shared_lock lock(s->Contacts().Lock());
+            int count = s->Contacts().Detected().Count();
             if (count < 8) sawARunInProgress = true;
-            for (const EEScontact& c : s->detectedContacts)
+            for (const EEScontact& c : s->Contacts().Detected())
                 sum += c.time + c.stateA.ees + double(s->GetContactId(c) % 7);
-            for (const EEScontact& c : s->manualContacts) sum += c.time + c.position.x;
-            if (const EEScontact* m = s->FindContact(s->GetContactId(s->manualContacts[0]), false, true))
+            for (const EEScontact& c : s->Contacts().Manual()) sum += c.time + c.position.x;
+            if (const EEScontact* m = s->Contacts().Find(s->GetContactId(s->Contacts().Manual()[0]), false, true))
                 sum += m->time;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -440,9 +440,9 @@ TEST(ContactRecords, AreReadByTheHostWhileTheWorkerInsertsAndOverwritesThem) {
     s->StopEval();
     EXPECT_TRUE(sawARunInProgress) << "the host read while the worker was still inserting";
     EXPECT_TRUE(std::isfinite(sum));
-    EXPECT_EQ(s->detectedContacts.Count(), 8);
-    EXPECT_EQ(s->manualContacts[0].manual, 1) << "the worker applied and overwrote the manual contact";
-    for (int i = 1; i < 8; ++i) EXPECT_LE(s->detectedContacts[i - 1].time, s->detectedContacts[i].time);
+    EXPECT_EQ(s->Contacts().Detected().Count(), 8);
+    EXPECT_EQ(s->Contacts().Manual()[0].manual, 1) << "the worker applied and overwrote the manual contact";
+    for (int i = 1; i < 8; ++i) EXPECT_LE(s->Contacts().Detected()[i - 1].time, s->Contacts().Detected()[i].time);
 }
 
 // ---- Manual contacts ----------------------------------------------------------------------------------
@@ -457,16 +457,16 @@ protected:
         b = AddBox(*s, {2, 2, kHeight}, 1000, {3, 0, 20}, {});
         s->AddSpring(new Spring(1, a, b, {}, {}, 40000, 0, 3, 0, 100));
         Evaluate(*s);
-        ASSERT_GE(s->detectedContacts.Count(), 2);
-        first = s->detectedContacts[0];
-        second = s->detectedContacts[1];
+        ASSERT_GE(s->Contacts().Detected().Count(), 2);
+        first = s->Contacts().Detected()[0];
+        second = s->Contacts().Detected()[1];
     }
     int64_t IdOf(const EEScontact& c) const { return s->GetContactId(c); }
     // The host's edit through the write lookup, as the collision interface makes it.
     template <class Edit>
     void EditContact(int64_t id, Edit edit) {
-        std::unique_lock lock(s->ContactLock());
-        EEScontact* c = s->FindContact(id, true, true);
+        std::unique_lock lock(s->Contacts().Lock());
+        EEScontact* c = s->Contacts().Find(id, true, true);
         ASSERT_TRUE(c);
         edit(*c);
     }
@@ -479,12 +479,12 @@ protected:
 
 TEST_F(RepeatedImpacts, EditingADetectedContactMakesAManualContactOfItsOrderInThePair) {
     EditContact(IdOf(second), [](EEScontact& c) { c.friction = 0.25; });
-    ASSERT_EQ(s->manualContacts.Count(), 1);
-    EXPECT_EQ(s->manualContacts[0].order, 1);
-    EXPECT_EQ(IdOf(s->manualContacts[0]), IdOf(second));
-    std::shared_lock lock(s->ContactLock());
-    EXPECT_EQ(s->FindContact(IdOf(second), false, false)->friction, 0.25) << "reads show the manual value";
-    EXPECT_EQ(s->FindContact(IdOf(first), false, true), nullptr);
+    ASSERT_EQ(s->Contacts().Manual().Count(), 1);
+    EXPECT_EQ(s->Contacts().Manual()[0].order, 1);
+    EXPECT_EQ(IdOf(s->Contacts().Manual()[0]), IdOf(second));
+    std::shared_lock lock(s->Contacts().Lock());
+    EXPECT_EQ(s->Contacts().Find(IdOf(second), false, false)->friction, 0.25) << "reads show the manual value";
+    EXPECT_EQ(s->Contacts().Find(IdOf(first), false, true), nullptr);
 }
 
 // Re-evaluated, the first impact is detected as before, and the second takes the manual contact of
@@ -495,16 +495,16 @@ TEST_F(RepeatedImpacts, AManualContactShapesTheImpactOfItsOrderOnReEvaluation) {
         c.stateA.eesUser = 3.5;
     });
     Evaluate(*s);
-    ASSERT_GE(s->detectedContacts.Count(), 2);
-    const EEScontact& again = s->detectedContacts[0];
+    ASSERT_GE(s->Contacts().Detected().Count(), 2);
+    const EEScontact& again = s->Contacts().Detected()[0];
     EXPECT_EQ(again.manual, 0);
     EXPECT_EQ(again.restitution, 0.5);
     ExpectVectorNear(again.impulse, first.impulse, 1e-9);
-    const EEScontact& shaped = s->detectedContacts[1];
+    const EEScontact& shaped = s->Contacts().Detected()[1];
     EXPECT_EQ(shaped.manual, 1);
     EXPECT_EQ(shaped.restitution, 0);
     EXPECT_NEAR(shaped.deltaVelocity.x, 0, 1e-9) << "plastic: the boxes move on together";
-    const EEScontact& manual = s->manualContacts[0];
+    const EEScontact& manual = s->Contacts().Manual()[0];
     EXPECT_EQ(manual.order, 1);
     EXPECT_EQ(manual.manual, 1);
     EXPECT_EQ(manual.time, shaped.time);
@@ -521,10 +521,10 @@ TEST_F(RepeatedImpacts, ALaterImpactFollowsTheNearestEarlierManualContact) {
         c.planeNormal = Vector3::Normalized({-1, 0, 0.2});
     });
     Evaluate(*s);
-    ASSERT_GE(s->detectedContacts.Count(), 2);
-    EXPECT_EQ(s->detectedContacts[0].manual, 1);
-    EXPECT_EQ(s->detectedContacts[0].restitution, 0.3);
-    const EEScontact& later = s->detectedContacts[1];
+    ASSERT_GE(s->Contacts().Detected().Count(), 2);
+    EXPECT_EQ(s->Contacts().Detected()[0].manual, 1);
+    EXPECT_EQ(s->Contacts().Detected()[0].restitution, 0.3);
+    const EEScontact& later = s->Contacts().Detected()[1];
     EXPECT_EQ(later.manual, 0);
     EXPECT_EQ(later.restitution, 0.3);
     EXPECT_EQ(later.friction, 0.4);
@@ -537,11 +537,11 @@ TEST_F(RepeatedImpacts, AManualContactWhosePointLeftTheFootprintsGoesWithTheLate
     EditContact(IdOf(first), [](EEScontact& c) { c.position = {50, 50, 20}; });
     EditContact(IdOf(second), [](EEScontact& c) { c.friction = 0.3; });
     ASSERT_TRUE(s->CreateManualContact(a, b, 0.01, 5) >= 0);
-    ASSERT_EQ(s->manualContacts.Count(), 3);
+    ASSERT_EQ(s->Contacts().Manual().Count(), 3);
     Evaluate(*s);
-    EXPECT_EQ(s->manualContacts.Count(), 0);
-    EXPECT_EQ(s->detectedContacts[0].manual, 0);
-    ExpectVectorNear(s->detectedContacts[0].impulse, first.impulse, 1e-9);
+    EXPECT_EQ(s->Contacts().Manual().Count(), 0);
+    EXPECT_EQ(s->Contacts().Detected()[0].manual, 0);
+    ExpectVectorNear(s->Contacts().Detected()[0].impulse, first.impulse, 1e-9);
 }
 
 TEST_F(RepeatedImpacts, ADepthOfPenetrationSetByTheHostDelaysTheImpactAndRecomputesThePoint) {
@@ -551,7 +551,7 @@ TEST_F(RepeatedImpacts, ADepthOfPenetrationSetByTheHostDelaysTheImpactAndRecompu
         c.redetect = 1;
     });
     Evaluate(*s);
-    const EEScontact& c = s->detectedContacts[0];
+    const EEScontact& c = s->Contacts().Detected()[0];
     EXPECT_EQ(c.manual, 1);
     EXPECT_EQ(c.depthOfPenetration, 0.01);
     EXPECT_NEAR(c.time - c.timeDetect, 0.01, 1e-12);
@@ -568,9 +568,9 @@ TEST(ManualContacts, AreCreatedOncePerIdAndRemovedByIdOrTime) {
     int64_t id = s->CreateManualContact(b, a, 0.25, 0);
     EXPECT_EQ(id, (int64_t(a->id) * 1000 + b->id) * 1000000 + 50);
     EXPECT_EQ(s->CreateManualContact(a, b, 0.2526, 2), id) << "the same key: the same contact";
-    ASSERT_EQ(s->manualContacts.Count(), 1);
-    EXPECT_EQ(s->manualContacts[0].order, 2);
-    EXPECT_EQ(s->manualContacts[0].timeDetect, 0.2526);
+    ASSERT_EQ(s->Contacts().Manual().Count(), 1);
+    EXPECT_EQ(s->Contacts().Manual()[0].order, 2);
+    EXPECT_EQ(s->Contacts().Manual()[0].timeDetect, 0.2526);
     EXPECT_EQ(s->CreateManualContact(a, b, 0.5, -1), kNoContactId);
     EXPECT_EQ(s->CreateManualContact(a, nullptr, 0.5, 0), kNoContactId);
     int64_t later = s->CreateManualContact(a, b, 0.4, 1);
@@ -579,8 +579,8 @@ TEST(ManualContacts, AreCreatedOncePerIdAndRemovedByIdOrTime) {
     EXPECT_TRUE(s->RemoveManualContact(later));
     s->CreateManualContact(a, b, 0.4, 1);
     s->RemoveManualContactsFromTime(0.4);
-    ASSERT_EQ(s->manualContacts.Count(), 1);
-    EXPECT_EQ(s->GetContactId(s->manualContacts[0]), id);
+    ASSERT_EQ(s->Contacts().Manual().Count(), 1);
+    EXPECT_EQ(s->GetContactId(s->Contacts().Manual()[0]), id);
 }
 
 TEST(ContactIds, NameThePairInEitherOrderAndTheKeyOfTheFirstOverlap) {

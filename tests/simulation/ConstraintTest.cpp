@@ -8,7 +8,7 @@
 #include "geometry/VectorMath.h"
 #include "simulation/BoxBodies.h"
 #include "simulation/Constraint.h"
-#include "simulation/TestClock.h"
+#include "support/TestClock.h"
 #include "support/GeometryExpect.h"
 
 namespace {

@@ -280,11 +280,11 @@ struct DrawScene {
         RefPtr<DrawProbe> body(new DrawProbe(&sim, &log));
         body->flags = flags;
         if (multiBody) {
-            body->id = 10 + sim.multiBodies.Count() + 1;
-            sim.multiBodies.Append(RefPtr<Body>(body.Get()));
+            body->id = 10 + sim.MultiBodies().Count() + 1;
+            sim.AddMultiBody(body.Get());
         } else {
             sim.AddBody(body.Get());
-            body->id = sim.bodies.Count();
+            body->id = sim.Bodies().Count();
         }
         body->ResetToTime(0);
         return body.Get();
@@ -533,7 +533,7 @@ struct ContactDrawScene {
         c.impulse = impulse;
         c.stickImpulse = stick;
         c.friction = 0.5;
-        sim.detectedContacts.Append(c);
+        sim.Contacts().AppendDetected(c);
     }
 };
 
@@ -572,7 +572,7 @@ TEST_P(ImpulseArrows, DrawTheConesFirstThenCubesAndTheArrowsOfActiveContacts) {
     scene.sim.SetSelectedKey(c.selectedKey);
     ProbeRenderer r;
     scene.sim.DrawImpulseArrows(&r);
-    EXPECT_EQ(MeshCodes(r, *scene.sim.impactArrow), c.meshes);
+    EXPECT_EQ(MeshCodes(r, *scene.sim.ImpactArrow()), c.meshes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contacts, ImpulseArrows,
@@ -597,7 +597,7 @@ TEST(ImpulseArrows, SizeColoursAndArrowLengthFollowTheThemeAndTheImpulseFraction
     scene.sim.SetSelectedKey(0);
     ProbeRenderer r;
     scene.sim.DrawImpulseArrows(&r);
-    const MeshImpact& glyph = *scene.sim.impactArrow;
+    const MeshImpact& glyph = *scene.sim.ImpactArrow();
     ASSERT_EQ(MeshCodes(r, glyph), "CCCCPBBAA");
     std::vector<const ProbeRenderer::Drawn*> m;
     for (const ProbeRenderer::Drawn& d : r.drawn) m.push_back(&d);
@@ -625,11 +625,11 @@ TEST(ImpulseArrows, TheSelectedContactIsDrawnOnceMoreInTheSelectionColour) {
     ContactDrawScene scene;
     scene.Add(0.25, {100, 0, 0}, {400, 0, 0});
     scene.sim.SetHitKey(-5);
-    scene.sim.selectedContactId =
-        MakeContactId(scene.a->id, scene.b->id, 0.23, scene.sim.GetIntegrationStep());
+    scene.sim.SetSelectedContactId(
+        MakeContactId(scene.a->id, scene.b->id, 0.23, scene.sim.GetIntegrationStep()));
     ProbeRenderer r;
     scene.sim.DrawImpulseArrows(&r);
-    ASSERT_EQ(MeshCodes(r, *scene.sim.impactArrow),
+    ASSERT_EQ(MeshCodes(r, *scene.sim.ImpactArrow()),
               "CCB"
               "PCC"
               "BAA");

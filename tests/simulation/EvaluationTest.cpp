@@ -17,13 +17,11 @@
 #include "platform/Window.h"
 #include "simulation/SceneBuilders.h"
 #include "simulation/Simulation.h"
-#include "views/Theme.h"
+#include "support/TestConstants.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-constexpr double kStep = 0.005;
 
 double Milliseconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
@@ -35,7 +33,7 @@ double MillisecondsSince(Clock::time_point start) {
 
 // Five bodies with different motions, two of them joined by a spring and one hanging from a world point.
 std::vector<ProbeBody*> BuildScene(Simulation& s, double maxTime, int sleepMicroseconds = 0) {
-    s.incremental = true;
+    s.SetIncremental(true);
     s.SetMaxTime(maxTime);
     std::vector<ProbeBody*> bodies;
     for (int i = 0; i < 5; ++i) {
@@ -432,8 +430,8 @@ TEST(Evaluation, TheHostReadsKeysAndStatesWhileTheWorkerEvaluates) {
         EXPECT_LT(s.GetSelectedKey(), s.GetNumKeys());
         EXPECT_LE(s.GetDisplayTime(), now);
         {
-            std::shared_lock lock(s.ContactLock());
-            EXPECT_EQ(s.detectedContacts.Count(), 0);
+            std::shared_lock lock(s.Contacts().Lock());
+            EXPECT_EQ(s.Contacts().Detected().Count(), 0);
         }
         for (int i = 0; i < int(bodies.size()); ++i) {
             int published = bodies[i]->GetPublishedKeyCount();

@@ -6,7 +6,7 @@
 
 #include "simulation/BoxBodies.h"
 #include "simulation/Impulse.h"
-#include "simulation/TestClock.h"
+#include "support/TestClock.h"
 #include "support/GeometryExpect.h"
 
 namespace {

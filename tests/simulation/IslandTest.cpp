@@ -12,12 +12,12 @@
 #include "simulation/BoxBodies.h"
 #include "simulation/IslandSolver.h"
 #include "simulation/RestingContacts.h"
-#include "simulation/TestClock.h"
+#include "support/TestClock.h"
 #include "support/GeometryExpect.h"
+#include "support/TestConstants.h"
 
 namespace {
 
-constexpr double kGravity = 9.80665;
 constexpr double kUnbounded = 1.7e308;
 
 Constraint ContactRecord(Body* a, Body* b, const Vector3& point, const Vector3& normal, double mu = 0.5,

@@ -11,7 +11,7 @@
 #include "geometry/VectorMath.h"
 #include "simulation/Body.h"
 #include "simulation/KinematicSegment.h"
-#include "simulation/TestClock.h"
+#include "support/TestClock.h"
 #include "support/GeometryExpect.h"
 
 namespace {
@@ -22,15 +22,6 @@ constexpr double kMaxSpeed = 200 / 3.6;
 
 void Fill(Segments& segments, std::initializer_list<KinematicSegment> list) {
     for (const KinematicSegment& segment : list) ASSERT_TRUE(segments.Append(segment));
-}
-
-// q and -q are the same rotation.
-void ExpectSameRotation(const Quaternion& actual, const Quaternion& expected, double tolerance) {
-    double sign = Quaternion::Dot(actual, expected) < 0 ? -1 : 1;
-    EXPECT_NEAR(actual.x, sign * expected.x, tolerance);
-    EXPECT_NEAR(actual.y, sign * expected.y, tolerance);
-    EXPECT_NEAR(actual.z, sign * expected.z, tolerance);
-    EXPECT_NEAR(actual.w, sign * expected.w, tolerance);
 }
 
 bool AllFinite(const KinematicSegment& k) {

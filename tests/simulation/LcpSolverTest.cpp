@@ -18,6 +18,7 @@
 #include "simulation/LcpSolver.h"
 #include "simulation/LcpWorkspace.h"
 #include "simulation/LdlUpdate.h"
+#include "support/TestConstants.h"
 
 namespace {
 
@@ -586,7 +587,7 @@ TEST_P(LcpFailures, ReportTheCauseAndGiveNoForce) {
         EXPECT_EQ(out.w[i], 0) << i;
     }
 }
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
 const double kInfinity = std::numeric_limits<double>::infinity();
 INSTANTIATE_TEST_SUITE_P(
     Causes, LcpFailures,

@@ -6,14 +6,9 @@
 #include <tuple>
 
 #include "simulation/MassProperties.h"
+#include "support/GeometryExpect.h"
 
 namespace {
-
-void ExpectVectorNear(const Vector3& actual, const Vector3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-12);
-    EXPECT_NEAR(actual.y, expected.y, 1e-12);
-    EXPECT_NEAR(actual.z, expected.z, 1e-12);
-}
 
 void ExpectDiagonal(const MassProperties& p, double ixx, double iyy, double izz, double tolerance) {
     EXPECT_NEAR(p.inertia.m[0], ixx, tolerance);
@@ -147,14 +142,14 @@ TEST(PointMass, MovesTheCentreToTheWeightedMeanAndScalesTheTensor) {
     p.SetBox(300, {4, 2, 1});
     Matrix3 before = p.inertia;
     p.AddPointMass({-1.5, 0, 0.6}, 100);
-    ExpectVectorNear(p.centreOffset, Vector3(-1.5 * 100, 0, 0.6 * 100) / 400);
+    ExpectVectorNear(p.centreOffset, Vector3(-1.5 * 100, 0, 0.6 * 100) / 400, 1e-12);
     EXPECT_EQ(p.mass, 400);
     for (int i = 0; i < 9; ++i) EXPECT_NEAR(p.inertia.m[i], before.m[i] * 4 / 3, 1e-9);
     ExpectInverseOfInertia(p);
 
     p.AddPointMass({2, 1, 0}, 200);
     Vector3 centroid = (Vector3(-1.5, 0, 0.6) * 100 + Vector3(2, 1, 0) * 200) / 600;
-    ExpectVectorNear(p.centreOffset, centroid);
+    ExpectVectorNear(p.centreOffset, centroid, 1e-12);
     EXPECT_EQ(p.mass, 600);
 }
 

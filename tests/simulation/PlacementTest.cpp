@@ -9,7 +9,7 @@
 #include "geometry/SurfaceGenerators.h"
 #include "simulation/QueryScenes.h"
 #include "simulation/Simulation.h"
-#include "simulation/TestClock.h"
+#include "support/TestClock.h"
 #include "support/GeometryExpect.h"
 
 namespace {
@@ -69,8 +69,7 @@ TEST_P(ToPlaneOnFlatGround, LaysTheLowestVertexOnARaisedFixedPlate) {
 
 TEST_P(ToPlaneOnFlatGround, WithoutGroundBelowPutsTheLowestPointAtZero) {
     Simulation sim;
-    sim.groundRectMin = {-100, -100};  // a terrain rectangle without a terrain mesh: nothing is hit
-    sim.groundRectMax = {100, 100};
+    sim.SetTerrainRect({-100, -100}, {100, 100});  // a terrain rectangle without a terrain mesh: nothing is hit
     Body* body = AddPlacedBox(sim, GetParam());
     body->ToPlane();
     ExpectLaidFlat(*body, GetParam(), 0);

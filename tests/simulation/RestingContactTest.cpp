@@ -16,11 +16,10 @@
 #include "simulation/SceneBuilders.h"
 #include "simulation/Simulation.h"
 #include "support/GeometryExpect.h"
+#include "support/TestConstants.h"
 
 namespace {
 
-constexpr double kStep = 0.005;
-constexpr double kGravity = 9.80665;
 constexpr double kPi = 3.14159265358979323846;
 
 // A body held by point joints: each joins a point of this body's frame to a point of the partner's
@@ -343,20 +342,20 @@ TEST_F(RestingScene, JoinedBodiesFormIslandsAndAreLinkedOncePerKeyUpToTheMaximum
     EXPECT_EQ(s->GetRestingContacts().islandCount, 3);
     EXPECT_EQ(s->GetRestingContacts().islandsWithRecords, 2);
     const std::vector<BodyPair> joined = {{chain[0], chain[1]}, {chain[1], chain[2]}, {d, e}};
-    ASSERT_EQ(s->restingLinks.Count(), 3 * 20);
+    ASSERT_EQ(s->RestingLinks().Count(), 3 * 20);
     for (int k = 1; k <= 20; ++k) {
         for (const BodyPair& pair : joined) {
             int found = 0;
-            for (const RestingLink& link : s->restingLinks)
+            for (const RestingLink& link : s->RestingLinks())
                 if (IsPair(link, pair) && std::fabs(link.time - k * kStep) < 1e-12) ++found;
             EXPECT_EQ(found, 1) << "key " << k;
         }
     }
-    for (int i = 1; i < s->restingLinks.Count(); ++i)
-        EXPECT_LE(s->restingLinks[i - 1].time, s->restingLinks[i].time) << "in time order";
+    for (int i = 1; i < s->RestingLinks().Count(); ++i)
+        EXPECT_LE(s->RestingLinks()[i - 1].time, s->RestingLinks()[i].time) << "in time order";
     s->Step();
     EXPECT_GT(s->GetTime(), s->GetMaxTime());
-    EXPECT_EQ(s->restingLinks.Count(), 3 * 20) << "no links after the maximum time";
+    EXPECT_EQ(s->RestingLinks().Count(), 3 * 20) << "no links after the maximum time";
     // The chain hangs straight: each joint holds its anchors together.
     BodyKey lowest = chain[2]->GetState(0.1);
     EXPECT_NEAR(lowest.position.z, 8, 1e-3);
@@ -399,7 +398,7 @@ TEST_F(RestingScene, AFailedIslandGetsNoForceAndIsCountedWhileTheOthersAreSolved
 // another evaluates in this thread both give the keys of a run alone.
 TEST(RestingContactsPerSimulation, TwoSimulationsEvaluatingAtOnceGiveTheKeysOfARunAlone) {
     auto build = [](Simulation& sim, std::vector<Body*>& bodies) {
-        sim.incremental = true;
+        sim.SetIncremental(true);
         sim.SetMaxTime(6);
         for (int i = 0; i < 4; ++i)
             bodies.push_back(AddBox(sim, {1, 1, 0.5}, 100, {3.0 * i, 0, 0.26}, {}, {1.0 + i, 0, 0}));

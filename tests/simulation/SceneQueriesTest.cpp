@@ -57,8 +57,7 @@ TEST(RayCastFixedBodies, InsideTheTerrainRectangleOnlyTheTerrainMeshCounts) {
     Simulation sim;
     // A terrain mesh that covers only x in [5, 10]: a hole under the origin.
     AddBox(sim, {5, 10, 1}, {7.5, 0, -0.5}, {}, kBodyFixed);
-    sim.groundRectMin = {-10, -10};
-    sim.groundRectMax = {10, 10};
+    sim.SetTerrainRect({-10, -10}, {10, 10});
     Constraint hit;
     EXPECT_FALSE(sim.RayCastFixedBodies({0, 0, 10}, kDown, &hit, false, true)) << "the hole";
     EXPECT_FALSE(sim.RayCastFixedBodies({10, 10, 10}, kDown, &hit, false, true)) << "bounds are inclusive";
@@ -283,10 +282,10 @@ struct ContactScene {
     void Add(const Vector3& p, double time, double timeDetect) {
         EEScontact c(a, b, time, timeDetect, -1);
         c.position = p;
-        sim.detectedContacts.Append(c);
+        sim.Contacts().AppendDetected(c);
     }
     int64_t Id(int i) const {
-        return MakeContactId(a->id, b->id, sim.detectedContacts[i].timeDetect, sim.GetIntegrationStep());
+        return MakeContactId(a->id, b->id, sim.Contacts().Detected()[i].timeDetect, sim.GetIntegrationStep());
     }
     int Pick(double x, bool ignoreSelected, EEScontact* out = nullptr) {
         return sim.NearestCollisionKey({x, 0, 10}, kDown, {1, 0, 0}, {0, 1, 0}, ignoreSelected, out);
@@ -299,7 +298,7 @@ TEST(NearestCollisionKey, PicksOtherContactsWithinASixthAndTheSelectedWithinHalf
     ContactScene scene;
     EXPECT_EQ(scene.Pick(0.5, false), 100);
     EXPECT_EQ(scene.Pick(1.5, false), -1) << "beyond 4/6 of an unselected contact";
-    scene.sim.selectedContactId = scene.Id(0);
+    scene.sim.SetSelectedContactId(scene.Id(0));
     EXPECT_EQ(scene.Pick(1.5, false), 100) << "within 4/2 of the selected contact";
     EXPECT_EQ(scene.Pick(1.5, true), -1);
     EXPECT_EQ(scene.Pick(2.5, false), -1);
@@ -323,7 +322,7 @@ TEST(HitContactMarker, InnerThirdGivesZeroTheRingUpToHalfGivesOne) {
     ThemeGuard theme;
     g_theme.SetContactSize(4);
     ContactScene scene;
-    const EEScontact* c = &scene.sim.detectedContacts[0];
+    const EEScontact* c = &scene.sim.Contacts().Detected()[0];
     struct Case {
         double x;
         int expected;

@@ -9,16 +9,16 @@
 #include "geometry/Log.h"
 #include "simulation/SceneBuilders.h"
 #include "simulation/Simulation.h"
-#include "views/Theme.h"
+#include "views/ViewState.h"
 
 namespace {
 
 // Adds plain bodies (or multibodies) carrying the given ids.
-void AddWithIds(Simulation& s, const std::vector<int>& ids, Array<RefPtr<Body>>& list) {
+void AddWithIds(Simulation& s, const std::vector<int>& ids, bool multiBodies) {
     for (int id : ids) {
         RefPtr<Body> body(new ProbeBody(&s));
         body->id = id;
-        ASSERT_TRUE(list.Append(body));
+        ASSERT_TRUE(multiBodies ? s.AddMultiBody(body.Get()) : s.AddBody(body.Get()));
     }
 }
 
@@ -31,8 +31,8 @@ class NextBodyId : public ::testing::TestWithParam<IdCase> {};
 
 TEST_P(NextBodyId, IsTheSmallestPositiveIdThatNoBodyOrMultiBodyCarries) {
     Simulation s;
-    AddWithIds(s, GetParam().bodyIds, s.bodies);
-    AddWithIds(s, GetParam().multiBodyIds, s.multiBodies);
+    AddWithIds(s, GetParam().bodyIds, false);
+    AddWithIds(s, GetParam().multiBodyIds, true);
     EXPECT_EQ(s.NextBodyId(), GetParam().expected);
 }
 
@@ -45,11 +45,11 @@ INSTANTIATE_TEST_SUITE_P(Ids, NextBodyId,
 
 TEST(SimulationLookUp, FindsTheFirstBodyBeforeAnyMultiBody) {
     Simulation s;
-    AddWithIds(s, {5, 5, 7}, s.bodies);
-    AddWithIds(s, {7, 9}, s.multiBodies);
-    EXPECT_EQ(s.GetBody(5), s.bodies[0].Get()) << "two bodies share id 5: the first in the list wins";
-    EXPECT_EQ(s.GetBody(7), s.bodies[2].Get()) << "a body wins over a multibody of the same id";
-    EXPECT_EQ(s.GetBody(9), s.multiBodies[1].Get());
+    AddWithIds(s, {5, 5, 7}, false);
+    AddWithIds(s, {7, 9}, true);
+    EXPECT_EQ(s.GetBody(5), s.Bodies()[0].Get()) << "two bodies share id 5: the first in the list wins";
+    EXPECT_EQ(s.GetBody(7), s.Bodies()[2].Get()) << "a body wins over a multibody of the same id";
+    EXPECT_EQ(s.GetBody(9), s.MultiBodies()[1].Get());
     EXPECT_EQ(s.GetBody(4), nullptr);
 }
 
@@ -73,7 +73,7 @@ TEST(SimulationBodies, AddFailsCleanlyWhenTheListCannotGrow) {
     RefPtr<Body> body(new ProbeBody(&s));
     ArrayStorage::FailNextAllocations(1);
     EXPECT_FALSE(s.AddBody(body.Get()));
-    EXPECT_EQ(s.bodies.Count(), 0);
+    EXPECT_EQ(s.Bodies().Count(), 0);
     body.Release();
     EXPECT_EQ(ProbeBody::live, before) << "the caller's reference was the only one";
     std::vector<std::string> lines = KeptLogLines();
@@ -94,17 +94,17 @@ TEST(SimulationBodies, RemovingReleasesTheBodyAndItsSprings) {
 
     EXPECT_TRUE(s.RemoveBody(a));
     EXPECT_EQ(ProbeBody::live, before + 2) << "neither the list nor a spring keeps the removed body";
-    ASSERT_EQ(s.springs.Count(), 1);
-    EXPECT_EQ(s.springs[0]->id, 2);
-    EXPECT_EQ(s.bodies.Count(), 2);
+    ASSERT_EQ(s.Springs().Count(), 1);
+    EXPECT_EQ(s.Springs()[0]->id, 2);
+    EXPECT_EQ(s.Bodies().Count(), 2);
     RefPtr<Body> stranger(new ProbeBody(&s));
     EXPECT_FALSE(s.RemoveBody(stranger.Get())) << "a body that is not in the list is not removed";
 }
 
 TEST(SimulationBodies, RemovingOneOfTwoEqualIdsLeavesTheOther) {
     Simulation s;
-    AddWithIds(s, {5, 5}, s.bodies);
-    Body* second = s.bodies[1].Get();
+    AddWithIds(s, {5, 5}, false);
+    Body* second = s.Bodies()[1].Get();
     EXPECT_TRUE(s.RemoveBody(s.GetBody(5)));
     EXPECT_EQ(s.GetBody(5), second);
 }
@@ -114,13 +114,13 @@ TEST(SimulationBodies, ADetectedContactKeepsARemovedBodyAliveUntilAResetDropsIt)
     Simulation s;
     Body* a = AddProbe(s, {});
     Body* b = AddProbe(s, {{5, 0, 0}});
-    ASSERT_TRUE(s.detectedContacts.Append(EEScontact(a, b, 0.5, 0.48, -1)));
-    ASSERT_TRUE(s.manualContacts.Append(EEScontact(a, nullptr, 0.5, 0.48, 0)));
+    ASSERT_TRUE(s.Contacts().AppendDetected(EEScontact(a, b, 0.5, 0.48, -1)));
+    ASSERT_TRUE(s.Contacts().AppendManual(EEScontact(a, nullptr, 0.5, 0.48, 0)));
     s.RemoveBody(a);
     EXPECT_EQ(ProbeBody::live, before + 2) << "both contacts still hold body a";
     s.Reset(0);
     EXPECT_EQ(ProbeBody::live, before + 2) << "a reset leaves the manual contacts alone";
-    s.manualContacts.SetSize(0);
+    s.Contacts().ClearManual();
     EXPECT_EQ(ProbeBody::live, before + 1);
 }
 
@@ -131,14 +131,14 @@ TEST(SimulationBodies, DestroyingTheSimulationReleasesEverythingItHolds) {
         Body* a = AddProbe(*s, {});
         Body* b = AddProbe(*s, {{5, 0, 0}});
         RefPtr<Body> multiBody(new ProbeBody(s.Get()));
-        s->multiBodies.Append(multiBody);
+        s->AddMultiBody(multiBody.Get());
         multiBody.Release();
         s->AddSpring(new Spring(1, a, b, {}, {}, 100, 1, 5, -1, 1));
-        s->detectedContacts.Append(EEScontact(a, b, 1, 1, -1));
-        s->manualContacts.Append(EEScontact(b, a, 1, 1, 0));
+        s->Contacts().AppendDetected(EEScontact(a, b, 1, 1, -1));
+        s->Contacts().AppendManual(EEScontact(b, a, 1, 1, 0));
         s->AddNoCollisionPair({a, b});
-        s->pendingContacts.Append({a, b, 0.9});
-        s->restingLinks.Append({a, b, 0.8});
+        s->Contacts().AddPending({a, b, 0.9});
+        s->AddRestingLink({a, b, 0.8});
         EXPECT_EQ(ProbeBody::live, before + 3);
     }
     EXPECT_EQ(ProbeBody::live, before);
@@ -149,32 +149,32 @@ TEST(SimulationBodies, RemovingABodyDropsThePendingContactsAndRestingLinksThatNa
     Body* a = AddProbe(s, {});
     Body* b = AddProbe(s, {{5, 0, 0}});
     Body* c = AddProbe(s, {{9, 0, 0}});
-    s.pendingContacts.Append({a, b, 0.1});
-    s.pendingContacts.Append({c, a, 0.2});
-    s.pendingContacts.Append({b, c, 0.3});
-    s.restingLinks.Append({b, a, 0.1});
-    s.restingLinks.Append({b, c, 0.2});
+    s.Contacts().AddPending({a, b, 0.1});
+    s.Contacts().AddPending({c, a, 0.2});
+    s.Contacts().AddPending({b, c, 0.3});
+    s.AddRestingLink({b, a, 0.1});
+    s.AddRestingLink({b, c, 0.2});
     s.AddNoCollisionPair({a, c});
     ASSERT_TRUE(s.RemoveBody(a));
-    ASSERT_EQ(s.pendingContacts.Count(), 1);
-    EXPECT_EQ(s.pendingContacts[0].firstTouch, 0.3);
-    ASSERT_EQ(s.restingLinks.Count(), 1);
-    EXPECT_EQ(s.restingLinks[0].time, 0.2);
-    EXPECT_EQ(s.noCollisionPairs.Count(), 0);
+    ASSERT_EQ(s.Contacts().Pending().Count(), 1);
+    EXPECT_EQ(s.Contacts().Pending()[0].firstTouch, 0.3);
+    ASSERT_EQ(s.RestingLinks().Count(), 1);
+    EXPECT_EQ(s.RestingLinks()[0].time, 0.2);
+    EXPECT_EQ(s.NoCollisionPairs().Count(), 0);
 }
 
 TEST(SimulationMultiBodies, RemovingReleasesEveryOccurrence) {
     int before = ProbeBody::live;
     Simulation s;
     RefPtr<Body> multiBody(new ProbeBody(&s));
-    s.multiBodies.Append(multiBody);
-    s.multiBodies.Append(multiBody);
-    s.restingLinks.Append({multiBody.Get(), nullptr, 0.5});
+    s.AddMultiBody(multiBody.Get());
+    s.AddMultiBody(multiBody.Get());
+    s.AddRestingLink({multiBody.Get(), nullptr, 0.5});
     Body* raw = multiBody.Get();
     multiBody.Release();
     EXPECT_TRUE(s.RemoveMultiBody(raw));
-    EXPECT_EQ(s.multiBodies.Count(), 0);
-    EXPECT_EQ(s.restingLinks.Count(), 0);
+    EXPECT_EQ(s.MultiBodies().Count(), 0);
+    EXPECT_EQ(s.RestingLinks().Count(), 0);
     EXPECT_EQ(ProbeBody::live, before);
 }
 
@@ -185,7 +185,7 @@ TEST(SimulationSprings, RemoveTakesEveryOccurrence) {
     s.AddSpring(spring.Get());
     EXPECT_EQ(spring->GetReferenceCount(), 3u);
     EXPECT_TRUE(s.RemoveSpring(spring.Get()));
-    EXPECT_EQ(s.springs.Count(), 0);
+    EXPECT_EQ(s.Springs().Count(), 0);
     EXPECT_EQ(spring->GetReferenceCount(), 1u);
     EXPECT_FALSE(s.RemoveSpring(spring.Get()));
 }
@@ -201,8 +201,8 @@ TEST(SimulationPairs, RemovingANoCollisionPairTakesBothOrdersAndEveryDuplicate) 
     s.AddNoCollisionPair({a, b});
     EXPECT_TRUE(s.IsNoCollisionPair(b, a));
     EXPECT_TRUE(s.RemoveNoCollisionPair({b, a}));
-    ASSERT_EQ(s.noCollisionPairs.Count(), 1);
-    EXPECT_TRUE(IsPair(s.noCollisionPairs[0], BodyPair{c, a}));
+    ASSERT_EQ(s.NoCollisionPairs().Count(), 1);
+    EXPECT_TRUE(IsPair(s.NoCollisionPairs()[0], BodyPair{c, a}));
     EXPECT_FALSE(s.IsNoCollisionPair(a, b));
     EXPECT_FALSE(s.RemoveNoCollisionPair({a, b}));
 }
@@ -220,8 +220,8 @@ TEST(SimulationPairs, RemovingAListOfPairsTakesEachAndReportsTrue) {
     pairs.Append({a, c});
     pairs.Append({a, a});
     EXPECT_TRUE(s.RemoveNoCollisionPairs(pairs));
-    ASSERT_EQ(s.noCollisionPairs.Count(), 1);
-    EXPECT_TRUE(IsPair(s.noCollisionPairs[0], BodyPair{b, c}));
+    ASSERT_EQ(s.NoCollisionPairs().Count(), 1);
+    EXPECT_TRUE(IsPair(s.NoCollisionPairs()[0], BodyPair{b, c}));
 }
 
 TEST(SimulationPairs, IndexAndRemovalStartAtTheGivenRecord) {
@@ -261,9 +261,9 @@ TEST_P(FindManualContact, FindsTheOrderOrTheLargestOneBelowIt) {
     const std::pair<BodyPair, int> records[] = {{{a, b}, 0}, {{b, c}, 3}, {{b, a}, 2}, {{a, b}, -1},
                                                 {{a, b}, 5}, {{b, a}, 2}, {{c, a}, 4}};
     for (const auto& [pair, order] : records)
-        s.manualContacts.Append(EEScontact(pair.bodyA, pair.bodyB, 1, 1, order));
-    EEScontact* found = s.FindManualContact({a, b}, GetParam().order, GetParam().below);
-    int index = found ? int(found - s.manualContacts.Data()) : -1;
+        s.Contacts().AppendManual(EEScontact(pair.bodyA, pair.bodyB, 1, 1, order));
+    EEScontact* found = s.Contacts().FindManual({a, b}, GetParam().order, GetParam().below);
+    int index = found ? int(found - s.Contacts().Manual().Data()) : -1;
     EXPECT_EQ(index, GetParam().expectedIndex);
 }
 
@@ -280,14 +280,14 @@ TEST(NewSimulation, HoldsTheFixedDisabledGroundBodyAndEvaluatesIncrementally) {
     RefPtr<Simulation> s = g_simulation;
     ASSERT_TRUE(s);
     EXPECT_EQ(TraceBodyId, -1);
-    EXPECT_TRUE(s->incremental);
-    ASSERT_EQ(s->bodies.Count(), 1);
-    EXPECT_EQ(s->bodies[0]->id, kGroundBodyId);
-    EXPECT_EQ(s->bodies[0]->flags, kBodyFixed | kBodyAutoEES | kBodyDisabled);
-    EXPECT_EQ(s->GetBody(kGroundBodyId), s->bodies[0].Get());
-    EXPECT_TRUE(s->bodies[0]->surface) << "an empty surface, until the terrain is built";
-    EXPECT_EQ(s->bodies[0]->treeTolerance, 0.5);
-    EXPECT_EQ(s->bodies[0]->leafSize, 10);
+    EXPECT_TRUE(s->IsIncremental());
+    ASSERT_EQ(s->Bodies().Count(), 1);
+    EXPECT_EQ(s->Bodies()[0]->id, kGroundBodyId);
+    EXPECT_EQ(s->Bodies()[0]->flags, kBodyFixed | kBodyAutoEES | kBodyDisabled);
+    EXPECT_EQ(s->GetBody(kGroundBodyId), s->Bodies()[0].Get());
+    EXPECT_TRUE(s->Bodies()[0]->surface) << "an empty surface, until the terrain is built";
+    EXPECT_EQ(s->Bodies()[0]->treeTolerance, 0.5);
+    EXPECT_EQ(s->Bodies()[0]->leafSize, 10);
     EXPECT_EQ(s->NextBodyId(), 1);
     g_simulation.Release();
 }
@@ -334,7 +334,7 @@ TEST_P(MinimumTime, IsTheEarliestKinematicStartOfTheFreeBodiesNeverBelow30Second
     for (double start : c.multiBodyStarts) {
         RefPtr<ProbeBody> multiBody(new ProbeBody(&s));
         multiBody->kinematicStart = start;
-        s.multiBodies.Append(RefPtr<Body>(multiBody.Get()));
+        s.AddMultiBody(multiBody.Get());
     }
     s.UpdateMinTime();
     EXPECT_DOUBLE_EQ(s.GetMinTime(), c.minTime);
@@ -370,7 +370,7 @@ class KeySelection : public ::testing::Test {
 protected:
     void SetUp() override {
         AddProbe(s, {});
-        s.incremental = true;
+        s.SetIncremental(true);
         s.EvalSynchronous(nullptr, 0, nullptr, -1);
         s.Reset(1.005);
         ASSERT_DOUBLE_EQ(s.GetTime(), 1.0);
@@ -404,7 +404,7 @@ TEST_F(KeySelection, TheDisplayTimeIsTheHitKeyTheSelectedKeyOrWhilePlayingTheAni
     EXPECT_DOUBLE_EQ(s.GetDisplayTime(), 40 * 0.005);
     s.SetHitKey(100);
     EXPECT_DOUBLE_EQ(s.GetDisplayTime(), 100 * 0.005);
-    s.playing = true;
+    s.SetPlaying(true);
     s.SetAnimationTime(0.5);
     EXPECT_DOUBLE_EQ(s.GetDisplayTime(), 0.5);
     s.SetAnimationTime(0.996);

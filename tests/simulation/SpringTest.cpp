@@ -6,15 +6,10 @@
 #include "geometry/VectorMath.h"
 #include "simulation/Body.h"
 #include "simulation/Spring.h"
-#include "simulation/TestClock.h"
+#include "support/TestClock.h"
+#include "support/GeometryExpect.h"
 
 namespace {
-
-void ExpectVectorNear(const Vector3& actual, const Vector3& expected, double tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 RefPtr<Body> MakeBody(TestClock& clock, double mass, const Vector3& position) {
     RefPtr<Body> body(new Body(&clock));

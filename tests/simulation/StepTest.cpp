@@ -10,11 +10,9 @@
 
 #include "simulation/SceneBuilders.h"
 #include "simulation/Simulation.h"
+#include "support/TestConstants.h"
 
 namespace {
-
-constexpr double kStep = 0.005;
-constexpr double kGravity = 9.80665;
 
 std::vector<BodyKey> KeysOf(const ProbeBody& body) {
     std::vector<BodyKey> keys;
@@ -68,9 +66,10 @@ TEST(SimulationStep, FixedAndDisabledBodiesAreNeverIntegrated) {
     EXPECT_EQ(fixed->GetState(0.05).position.z, 5.0);
 }
 
-TEST(SimulationStep, AFailureInTheForcePassesStillRaisesTheValidUntilTimes) {
+// The failing body is held; the passes go on for the other one, and every valid-until time is raised.
+TEST(SimulationStep, AFailureInTheForcePassStillRaisesTheValidUntilTimes) {
     Simulation s;
-    s.incremental = true;
+    s.SetIncremental(true);
     s.SetMaxTime(0.1);
     ProbeBody* thrower = AddProbe(s, {});
     ProbeBody* other = AddProbe(s, {{5, 0, 0}});
@@ -78,13 +77,15 @@ TEST(SimulationStep, AFailureInTheForcePassesStillRaisesTheValidUntilTimes) {
     thrower->throwInForces = true;
     for (int i = 0; i < 4; ++i) s.Step();
     EXPECT_EQ(s.GetKey(), 4);
-    EXPECT_EQ(thrower->integrations + other->integrations, 0) << "the passes after the failure are skipped";
+    EXPECT_EQ(thrower->integrations, 0) << "the failing body is held";
+    EXPECT_EQ(other->integrations, 4) << "the other body is stepped";
+    EXPECT_DOUBLE_EQ(thrower->validUntil, 5 * kStep);
     EXPECT_DOUBLE_EQ(other->validUntil, 5 * kStep);
 }
 
 TEST(SimulationStep, EveryEnabledBodyIsValidUntilTheKeyAfterTheLastAfterAFullRun) {
     Simulation s;
-    s.incremental = true;
+    s.SetIncremental(true);
     s.SetMaxTime(0.5);
     ProbeBody* a = AddProbe(s, {});
     ProbeBody* fixed = AddProbe(s, {{4, 0, 0}});
@@ -110,14 +111,14 @@ TEST(SimulationStep, MultiBodiesRecordOneKeyPerStepUnlessDisabledOrSettled) {
     RefPtr<ProbeBody> multiBody(new ProbeBody(&s));
     RefPtr<ProbeBody> disabled(new ProbeBody(&s));
     disabled->flags = kBodyDisabled;
-    s.multiBodies.Append(RefPtr<Body>(multiBody.Get()));
-    s.multiBodies.Append(RefPtr<Body>(disabled.Get()));
+    s.AddMultiBody(multiBody.Get());
+    s.AddMultiBody(disabled.Get());
     RunFull(s);
     EXPECT_EQ(multiBody->records, 20);
     EXPECT_EQ(multiBody->resets, 1);
     EXPECT_EQ(disabled->records + disabled->resets, 0);
 
-    s.incremental = true;
+    s.SetIncremental(true);
     multiBody->validUntil = 1.0;
     s.Reset(0.025);
     multiBody->validUntil = 1.0;
@@ -130,7 +131,7 @@ TEST(SimulationStep, MultiBodiesRecordOneKeyPerStepUnlessDisabledOrSettled) {
 class ResetFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        s.incremental = true;
+        s.SetIncremental(true);
         a = AddProbe(s, {{0, 0, 0}, {3, 0, 0}, {0, 0, 0.5}});
         b = AddProbe(s, {{9, 0, 0}, {-2, 1, 0}});
         c = AddProbe(s, {{30, 0, 0}});
@@ -139,16 +140,16 @@ protected:
         Plant();
     }
     void Plant() {
-        s.detectedContacts.Append(EEScontact(a, b, 0.5, 0.48, -1));
-        s.detectedContacts.Append(EEScontact(a, c, 1.0, 1.0, -1));
-        s.detectedContacts.Append(EEScontact(b, a, 1.2, 0.98, -1));
-        s.manualContacts.Append(EEScontact(a, b, 1.2, 1.1, 0));
-        s.pendingContacts.Append({a, b, 0.7});
-        s.pendingContacts.Append({b, c, 0.9});
-        s.pendingContacts.Append({c, a, 1.0});
-        s.restingLinks.Append({a, b, 0.9});
-        s.restingLinks.Append({a, c, 1.0});
-        s.restingLinks.Append({b, c, 1.1});
+        s.Contacts().AppendDetected(EEScontact(a, b, 0.5, 0.48, -1));
+        s.Contacts().AppendDetected(EEScontact(a, c, 1.0, 1.0, -1));
+        s.Contacts().AppendDetected(EEScontact(b, a, 1.2, 0.98, -1));
+        s.Contacts().AppendManual(EEScontact(a, b, 1.2, 1.1, 0));
+        s.Contacts().AddPending({a, b, 0.7});
+        s.Contacts().AddPending({b, c, 0.9});
+        s.Contacts().AddPending({c, a, 1.0});
+        s.AddRestingLink({a, b, 0.9});
+        s.AddRestingLink({a, c, 1.0});
+        s.AddRestingLink({b, c, 1.1});
     }
     Simulation s;
     ProbeBody *a, *b, *c;
@@ -168,27 +169,27 @@ TEST_F(ResetFixture, ResetToOneSecondPutsEveryBodyAtKey199) {
 
 TEST_F(ResetFixture, ResetCutsTheRecordsFromItsTimeAndMakesALateContactPendingAgain) {
     s.Reset(1.0);
-    ASSERT_EQ(s.detectedContacts.Count(), 1);
-    EXPECT_EQ(s.detectedContacts[0].time, 0.5);
+    ASSERT_EQ(s.Contacts().Detected().Count(), 1);
+    EXPECT_EQ(s.Contacts().Detected()[0].time, 0.5);
     // Pending: (a, b) at 0.7 is replaced by the first overlap 0.98 of the cut contact; (c, a) at 1.0 goes.
-    ASSERT_EQ(s.pendingContacts.Count(), 2);
-    EXPECT_TRUE(IsPair(s.pendingContacts[0], BodyPair{b, c}));
-    EXPECT_TRUE(IsPair(s.pendingContacts[1], BodyPair{a, b}));
-    EXPECT_EQ(s.pendingContacts[1].firstTouch, 0.98);
-    ASSERT_EQ(s.restingLinks.Count(), 1);
-    EXPECT_EQ(s.restingLinks[0].time, 0.9);
-    EXPECT_EQ(s.manualContacts.Count(), 1) << "a reset never touches the manual contacts";
+    ASSERT_EQ(s.Contacts().Pending().Count(), 2);
+    EXPECT_TRUE(IsPair(s.Contacts().Pending()[0], BodyPair{b, c}));
+    EXPECT_TRUE(IsPair(s.Contacts().Pending()[1], BodyPair{a, b}));
+    EXPECT_EQ(s.Contacts().Pending()[1].firstTouch, 0.98);
+    ASSERT_EQ(s.RestingLinks().Count(), 1);
+    EXPECT_EQ(s.RestingLinks()[0].time, 0.9);
+    EXPECT_EQ(s.Contacts().Manual().Count(), 1) << "a reset never touches the manual contacts";
 }
 
 TEST_F(ResetFixture, ResetToZeroEmptiesTheRecordsButKeepsTheirStorageAndTheManualContacts) {
     s.Reset(0);
     EXPECT_EQ(s.GetKey(), 0);
     EXPECT_EQ(s.GetTime(), 0.0);
-    EXPECT_EQ(s.detectedContacts.Count() + s.pendingContacts.Count() + s.restingLinks.Count(), 0);
-    EXPECT_GE(s.detectedContacts.Capacity(), 100);
-    EXPECT_GE(s.pendingContacts.Capacity(), 100);
-    EXPECT_GE(s.restingLinks.Capacity(), 100);
-    EXPECT_EQ(s.manualContacts.Count(), 1);
+    EXPECT_EQ(s.Contacts().Detected().Count() + s.Contacts().Pending().Count() + s.RestingLinks().Count(), 0);
+    EXPECT_GE(s.Contacts().Detected().Capacity(), 100);
+    EXPECT_GE(s.Contacts().Pending().Capacity(), 100);
+    EXPECT_GE(s.RestingLinks().Capacity(), 100);
+    EXPECT_EQ(s.Contacts().Manual().Count(), 1);
     EXPECT_EQ(a->position.x, before[0].position.x);
 }
 
@@ -228,18 +229,18 @@ TEST(SimulationReset, ATimeBeyondTheCurrentOneResetsToTheCurrentOne) {
 class ResetBodyFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        s.incremental = true;
+        s.SetIncremental(true);
         s.SetMaxTime(2.0);
         for (int i = 0; i < 5; ++i) body[i] = AddProbe(s, {{10.0 * i, 0, 0}});
         RunFull(s);
         auto [a, b, c, d, e] = body;
-        s.detectedContacts.Append(EEScontact(c, d, 0.5, 0.45, -1));
-        s.detectedContacts.Append(EEScontact(a, b, 1.2, 1.1, -1));
-        s.detectedContacts.Append(EEScontact(d, b, 1.5, 1.45, -1));
-        s.restingLinks.Append({c, a, 0.5});
-        s.restingLinks.Append({a, c, 1.3});
-        s.pendingContacts.Append({a, e, 0.9});
-        s.pendingContacts.Append({e, a, 1.1});
+        s.Contacts().AppendDetected(EEScontact(c, d, 0.5, 0.45, -1));
+        s.Contacts().AppendDetected(EEScontact(a, b, 1.2, 1.1, -1));
+        s.Contacts().AppendDetected(EEScontact(d, b, 1.5, 1.45, -1));
+        s.AddRestingLink({c, a, 0.5});
+        s.AddRestingLink({a, c, 1.3});
+        s.Contacts().AddPending({a, e, 0.9});
+        s.Contacts().AddPending({e, a, 1.1});
         for (ProbeBody* p : body) p->resets = 0;
     }
     Simulation s;
@@ -252,21 +253,21 @@ TEST_F(ResetBodyFixture, ResetsTheBodyAndEveryDependantFromTheTimeOfTheirContact
     const double expected[] = {1.0, 1.2, 1.3, 1.5, 2.005};
     for (int i = 0; i < 5; ++i) EXPECT_DOUBLE_EQ(body[i]->validUntil, expected[i]) << "body " << i;
     EXPECT_EQ(e->resets, 0);
-    ASSERT_EQ(s.detectedContacts.Count(), 1);
-    EXPECT_EQ(s.detectedContacts[0].time, 0.5);
-    ASSERT_EQ(s.restingLinks.Count(), 1);
-    EXPECT_EQ(s.restingLinks[0].time, 0.5);
-    ASSERT_EQ(s.pendingContacts.Count(), 1) << "the body's pending record from 1.0 s on goes";
-    EXPECT_EQ(s.pendingContacts[0].firstTouch, 0.9);
+    ASSERT_EQ(s.Contacts().Detected().Count(), 1);
+    EXPECT_EQ(s.Contacts().Detected()[0].time, 0.5);
+    ASSERT_EQ(s.RestingLinks().Count(), 1);
+    EXPECT_EQ(s.RestingLinks()[0].time, 0.5);
+    ASSERT_EQ(s.Contacts().Pending().Count(), 1) << "the body's pending record from 1.0 s on goes";
+    EXPECT_EQ(s.Contacts().Pending()[0].firstTouch, 0.9);
 }
 
 TEST_F(ResetBodyFixture, AContactFirstSeenBeforeTheResetTimeIsPendingAgain) {
     auto [a, b, c, d, e] = body;
     EXPECT_TRUE(s.ResetBody(a, 1.15));
     EXPECT_DOUBLE_EQ(b->validUntil, 1.2);
-    int index = IndexOfPair(s.pendingContacts, {a, b}, 0);
+    int index = IndexOfPair(s.Contacts().Pending(), {a, b}, 0);
     ASSERT_GE(index, 0);
-    EXPECT_EQ(s.pendingContacts[index].firstTouch, 1.1);
+    EXPECT_EQ(s.Contacts().Pending()[index].firstTouch, 1.1);
 }
 
 TEST_F(ResetBodyFixture, ABodyWhoseKeysEndAtTheTimeIsNotResetAgain) {
@@ -274,7 +275,7 @@ TEST_F(ResetBodyFixture, ABodyWhoseKeysEndAtTheTimeIsNotResetAgain) {
     a->validUntil = 1.0;
     EXPECT_FALSE(s.ResetBody(a, 1.0));
     EXPECT_EQ(a->resets, 0);
-    EXPECT_EQ(s.detectedContacts.Count(), 3) << "nothing changed";
+    EXPECT_EQ(s.Contacts().Detected().Count(), 3) << "nothing changed";
     s.ResetBodyFromHost(a, 0);
     EXPECT_EQ(a->resets, 1) << "the host's reset from time 0 always applies";
     EXPECT_DOUBLE_EQ(a->validUntil, 0.0);
@@ -285,7 +286,7 @@ TEST_F(ResetBodyFixture, NothingIsResetWithoutIncrementalModeOrForADisabledBody)
     e->flags |= kBodyDisabled;
     EXPECT_FALSE(s.ResetBody(e, 1.0));
     EXPECT_FALSE(s.ResetBody(nullptr, 1.0));
-    s.incremental = false;
+    s.SetIncremental(false);
     EXPECT_FALSE(s.ResetBody(a, 1.0));
     for (ProbeBody* p : body) EXPECT_EQ(p->resets, 0);
 }
@@ -297,10 +298,10 @@ TEST_F(ResetBodyFixture, APartIsResetThroughItsParentAndAMultiBodyThroughItsLink
     EXPECT_TRUE(s.ResetBody(d, 1.4));
     EXPECT_EQ(d->resets, 0);
     EXPECT_DOUBLE_EQ(c->validUntil, 1.4);
-    EXPECT_EQ(s.detectedContacts.Count(), 3) << "a part's contacts are left to its parent";
+    EXPECT_EQ(s.Contacts().Detected().Count(), 3) << "a part's contacts are left to its parent";
 
     e->type = 1;
-    s.restingLinks.Append({e, b, 1.7});
+    s.AddRestingLink({e, b, 1.7});
     EXPECT_TRUE(s.ResetBody(e, 1.6));
     EXPECT_DOUBLE_EQ(e->validUntil, 1.6);
     EXPECT_DOUBLE_EQ(b->validUntil, 1.7) << "the link partner follows from the link's time";
@@ -310,7 +311,7 @@ TEST_F(ResetBodyFixture, APartIsResetThroughItsParentAndAMultiBodyThroughItsLink
 // integrated, and the result equals a full run of the changed scene.
 TEST(IncrementalEvaluation, AFarBodyKeepsItsKeysAndTheResultEqualsAFullRun) {
     auto build = [](Simulation& s, double speedA) {
-        s.incremental = true;
+        s.SetIncremental(true);
         s.SetMaxTime(2.0);
         ProbeBody* a = AddProbe(s, {{0, 0, 0}, {speedA, 0, 0}, {0.1, 0, 0.3}});
         ProbeBody* far = AddProbe(s, {{1000, 0, 0}, {0, 5, 0}, {0, 0.2, 0}});
@@ -336,7 +337,7 @@ TEST(IncrementalEvaluation, AFarBodyKeepsItsKeysAndTheResultEqualsAFullRun) {
 
 TEST(IncrementalEvaluation, IsFullWhenTheKeysNoLongerFitTheScene) {
     Simulation s;
-    s.incremental = true;
+    s.SetIncremental(true);
     s.SetMaxTime(1.0);
     ProbeBody* a = AddProbe(s, {{0, 0, 0}, {10, 0, 0}});
     ProbeBody* other = AddProbe(s, {{50, 0, 0}});
@@ -361,7 +362,7 @@ TEST(IncrementalEvaluation, IsFullWhenTheKeysNoLongerFitTheScene) {
 TEST(Propagation, ASpringPullsItsSettledEndIntoTheReevaluationAtTheFirstStep) {
     for (bool withSpring : {true, false}) {
         Simulation s;
-        s.incremental = true;
+        s.SetIncremental(true);
         s.SetMaxTime(2.0);
         ProbeBody* a = AddProbe(s, {{0, 0, 0}, {1, 0, 0}});
         ProbeBody* b = AddProbe(s, {{6, 0, 0}});
@@ -386,7 +387,7 @@ TEST(Propagation, ASpringPullsItsSettledEndIntoTheReevaluationAtTheFirstStep) {
 // within b's 0.05 m steps, clear of the meshes' tolerance.
 TEST(Propagation, ASettledBodyIsPulledInFromTheFirstStepAfterTheMeshesOverlap) {
     Simulation s;
-    s.incremental = true;
+    s.SetIncremental(true);
     s.SetMaxTime(3.5);
     Vector3 size{1, 1, 1};
     // High above the ground plane, so that only the bodies meet each other while they fall alike.
@@ -410,6 +411,43 @@ TEST(Propagation, ASettledBodyIsPulledInFromTheFirstStepAfterTheMeshesOverlap) {
     EXPECT_EQ(c->integrations, 700 - first);
     EXPECT_EQ(d->integrations, 0);
     EXPECT_EQ(e->integrations, 0) << "a no-collision pair does not pull";
+}
+
+}  // namespace
+
+namespace {
+
+// Falling from rest, the speed grows by g per second, whatever the body's heading: in the body frame of
+// a body turned a quarter about z the change of velocity still points down.
+TEST(BodyReadings, AFallingBodysAccelerationIsGravityInEveryFrame) {
+    Simulation s;
+    s.SetMaxTime(0.5);
+    ProbeBody* body = AddProbe(s, {{0, 0, 50}});
+    body->SetInitialRotation({0, 0, 1.5707963267948966});
+    RunFull(s);
+    EXPECT_NEAR(body->GetAcceleration(0.25), kGravity, 1e-9);
+    Vector3 a = body->GetBodyFrameAcceleration(0.25);
+    EXPECT_NEAR(a.x, 0, 1e-9);
+    EXPECT_NEAR(a.y, 0, 1e-9);
+    EXPECT_NEAR(a.z, -kGravity, 1e-9);
+    Body unowned(nullptr);
+    EXPECT_EQ(unowned.GetAcceleration(0.25), 0) << "no step without a simulation";
+}
+
+// Seen from above, boxes overlap when their outlines do, whatever their heights; one inside the other
+// overlaps too.
+TEST(BodyReadings, TopViewOutlinesOverlapIndependentlyOfHeight) {
+    Simulation s;
+    Body* a = AddProbe<MeshProbeBody>(s, {{0, 0, 0}}, Vector3(2, 2, 2));
+    Body* above = AddProbe<MeshProbeBody>(s, {{1.5, 0, 5}}, Vector3(2, 2, 2));
+    Body* beside = AddProbe<MeshProbeBody>(s, {{3, 0, 0}}, Vector3(2, 2, 2));
+    Body* inside = AddProbe<MeshProbeBody>(s, {{0, 0, 0}}, Vector3(0.5, 0.5, 0.5));
+    Body* noMesh = AddProbe(s, {});
+    EXPECT_TRUE(a->OutlineOverlaps2D(*above, 0));
+    EXPECT_FALSE(a->OutlineOverlaps2D(*beside, 0));
+    EXPECT_TRUE(a->OutlineOverlaps2D(*inside, 0));
+    EXPECT_TRUE(inside->OutlineOverlaps2D(*a, 0));
+    EXPECT_FALSE(a->OutlineOverlaps2D(*noMesh, 0));
 }
 
 }  // namespace

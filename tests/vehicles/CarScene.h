@@ -6,9 +6,8 @@
 
 #include "geometry/RefPtr.h"
 #include "simulation/Simulation.h"
+#include "support/TestConstants.h"
 #include "vehicles/Car.h"
-
-constexpr double kGravity = 9.80665;
 
 // A new car stands with its centre of mass at its centre-of-gravity height above the plane z = 0: every
 // wheel then carries its static load at zero travel.

@@ -12,7 +12,7 @@
 // A simulation of the given step and length that evaluates every body at every step.
 inline RefPtr<Simulation> NewSimulation(double step, double maxTime, bool incremental = false) {
     RefPtr<Simulation> s(new Simulation());
-    s->incremental = incremental;
+    s->SetIncremental(incremental);
     s->SetIntegrationStep(step);
     s->SetMaxTime(maxTime);
     return s;

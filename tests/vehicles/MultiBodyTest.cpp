@@ -36,7 +36,7 @@ TEST(MultiBodyModel, PartsAreFollowingBodiesOfTheSimulationAndJointsMakeChildren
     ASSERT_EQ(m->GetBodyCount(), 5);
     EXPECT_EQ(m->GetJointCount(), 4);
     EXPECT_EQ(m->GetNoContactCount(), 4);
-    EXPECT_EQ(s->bodies.Count(), 5);
+    EXPECT_EQ(s->Bodies().Count(), 5);
     for (int i = 0; i < m->GetBodyCount(); ++i) {
         const Body* part = m->GetBody(i);
         EXPECT_EQ(part->parent, m);
@@ -261,13 +261,13 @@ TEST(MultiBodyClear, RemovesThePartsFromTheSimulationAndKeepsTheLeader) {
     MultiBody* m = AddFigure(*s);
     m->SetLeader(car);
     RefPtr<Body> kept = m->GetBody(1);
-    int springs = s->springs.Count();
+    int springs = s->Springs().Count();
     EXPECT_GT(springs, 0);
     m->Clear();
     EXPECT_EQ(m->GetBodyCount(), 0);
-    EXPECT_EQ(s->bodies.Count(), 1);
-    EXPECT_EQ(s->springs.Count(), 0);
-    EXPECT_EQ(s->noCollisionPairs.Count(), 0);
+    EXPECT_EQ(s->Bodies().Count(), 1);
+    EXPECT_EQ(s->Springs().Count(), 0);
+    EXPECT_EQ(s->NoCollisionPairs().Count(), 0);
     EXPECT_EQ(m->GetLeader(), car);
     EXPECT_EQ(kept->parent, nullptr) << "a part kept elsewhere no longer points at its multibody";
 }
@@ -277,8 +277,8 @@ TEST(MultiBodyRemoval, ThroughTheSimulationTakesItsPartsWithIt) {
     MultiBody* m = AddFigure(*s);
     RefPtr<Body> kept = m->GetBody(0);
     EXPECT_TRUE(s->RemoveMultiBody(m));
-    EXPECT_EQ(s->multiBodies.Count(), 0);
-    EXPECT_EQ(s->bodies.Count(), 0);
+    EXPECT_EQ(s->MultiBodies().Count(), 0);
+    EXPECT_EQ(s->Bodies().Count(), 0);
     EXPECT_EQ(kept->parent, nullptr);
     EXPECT_NO_FATAL_FAILURE(kept->GetState(-0.5));
 }

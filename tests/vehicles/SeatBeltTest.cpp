@@ -59,7 +59,7 @@ TEST_P(SeatBelts, GiveTheCountOfTheTypeWithMirroredAnchorsOfZeroLength) {
         b.m->SetBeltType(c.type);
         b.m->SetLeader(b.car);
         ASSERT_EQ(b.m->GetBeltCount(), c.counts[count - 1]) << "belt count " << count;
-        EXPECT_EQ(b.s->springs.Count(), c.counts[count - 1]);
+        EXPECT_EQ(b.s->Springs().Count(), c.counts[count - 1]);
         for (int j = 0; j < b.m->GetBeltCount(); ++j) {
             const Spring* belt = b.m->GetBelt(j);
             double y = ((j == 0) == c.mirrored) ? -kAnchor.y : kAnchor.y;
@@ -87,10 +87,10 @@ TEST(SeatBeltLeader, SetTwiceBuildsTheBeltsOnceAndNoneRemovesThem) {
     const Spring* first = b.m->GetBelt(0);
     b.m->SetLeader(b.car);
     EXPECT_EQ(b.m->GetBelt(0), first);
-    EXPECT_EQ(b.s->springs.Count(), 2);
+    EXPECT_EQ(b.s->Springs().Count(), 2);
     b.m->SetLeader(nullptr);
     EXPECT_EQ(b.m->GetBeltCount(), 0);
-    EXPECT_EQ(b.s->springs.Count(), 0);
+    EXPECT_EQ(b.s->Springs().Count(), 0);
 }
 
 TEST(SeatBeltLeader, ANewTypeRebuildsTheBeltsAndWithoutLeaderIsOnlyStored) {
@@ -101,7 +101,7 @@ TEST(SeatBeltLeader, ANewTypeRebuildsTheBeltsAndWithoutLeaderIsOnlyStored) {
     EXPECT_EQ(b.m->GetBeltCount(), 1);
     b.m->SetBeltType(3);
     EXPECT_EQ(b.m->GetBeltCount(), 2);
-    EXPECT_EQ(b.s->springs.Count(), 2);
+    EXPECT_EQ(b.s->Springs().Count(), 2);
     EXPECT_EQ(b.m->GetLeader(), b.car);
 }
 

@@ -6,11 +6,14 @@
 #include <limits>
 
 #include "geometry/VectorMath.h"
+#include "simulation/EvalWorker.h"
+#include "support/GeometryExpect.h"
+#include "support/TestConstants.h"
 #include "views/Theme.h"
+#include "views/ViewState.h"
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 TEST(ThemeDefaults, MatchTheDocumentedValues) {
@@ -81,6 +84,16 @@ INSTANTIATE_TEST_SUITE_P(
         ClampCase{THEME_SETTING(ContactSize), 2.5, 2.5}, ClampCase{THEME_SETTING(FontSize), 0, 0.01},
         ClampCase{THEME_SETTING(FontSize), 11, 10}, ClampCase{THEME_SETTING(FontSize), 1.25, 1.25}));
 #undef THEME_SETTING
+
+// The editing calls' rule: with snap each angle goes to the nearest multiple of the snap angle, without
+// it stays as given.
+TEST(ThemeSnapAngle, SnapStepRoundsTheEditedAnglesOnlyWhenAsked) {
+    Theme t;
+    t.SetSnapAngleDegrees(10);
+    const Vector3 angles(0.2, -0.3, 1.0);  // 11.5, -17.2 and 57.3 degrees
+    ExpectVectorNear(SnapToStep(angles, t.SnapStep(true)), Vector3(10, -20, 60) * (kPi / 180), 1e-12);
+    EXPECT_EQ(SnapToStep(angles, t.SnapStep(false)), angles);
+}
 
 TEST(ThemeSnapAngle, IsSetInDegreesClampedToOneToNinety) {
     Theme t;

@@ -3,6 +3,7 @@
 
 #include "simulation/Body.h"
 #include "simulation/SimulationClock.h"
+#include "support/TestConstants.h"
 
 class TestClock final : public SimulationClock {
 public:
@@ -24,11 +25,11 @@ public:
         (Advance(bodies), ...);
     }
 
-    double step = 0.005;
+    double step = kStep;
     double time = 0;
     int key = 0;
     int numKeys = 1201;
-    double gravity = 9.80665;
+    double gravity = kGravity;
     int minTimeUpdates = 0;
     int endedRuns = 0;
 
