@@ -345,7 +345,7 @@ TEST(Evaluation, AKeyThatCannotBeStoredEndsTheRunAtThatKeyWithALogLine) {
             while (!workerEnded() && MillisecondsSince(start) < 60000) plat::Sleep(1);
             s.StopEval();
         } else {
-            s.EvalSynchronous(nullptr, 0, nullptr, -1);
+            EXPECT_THROW(s.EvalSynchronous(nullptr, 0, nullptr, -1), std::bad_alloc) << "it reaches the caller";
         }
         EXPECT_EQ(s.GetKey(), failing) << "asynchronous " << asynchronous;
         EXPECT_EQ(bodies[2]->GetPublishedKeyCount(), failing);
