@@ -95,8 +95,8 @@ NX_API void NX_CALL sim_SetSelectedKey(int key);
 NX_API int NX_CALL sim_GetSelectedKey(void);
 /* The key the host marked by picking; stored unchecked. */
 NX_API void NX_CALL sim_SetHitKey(int key);
-/* The hit key when it is evaluated, else sim_GetNumKeysKinematics() - 1 (no key); -1 without
- * simulation. */
+/* The hit key when it is evaluated, else sim_GetNumKeysKinematics() - 1 (no key): for a key past the
+ * evaluated keys and for one below the kinematic keys alike; -1 without simulation. */
 NX_API int NX_CALL sim_GetHitKey(void);
 /* Number of keys from 0 to the maximum time: trunc(maximum time / step) + 1; 1 without simulation. */
 NX_API int NX_CALL sim_GetNumKeys(void);
@@ -229,7 +229,8 @@ NX_API void NX_CALL collision_SetPlaneNormal(int64_t id, double x, double y, dou
 NX_API void NX_CALL collision_RemoveManualContact(int64_t id);
 /* A manual contact of the two bodies for their first overlap at time t (s) and their contact of the
  * order (from 0); an existing manual contact of that id only gets the order and time. Returns its id, or
- * -1 for an unknown body id, a negative order, or without simulation. */
+ * -1 and makes no record for an unknown body id, one body twice, a time that is not finite or whose key
+ * lies outside 0 to sim_GetNumKeys() - 1, a negative order, or without simulation. */
 NX_API int64_t NX_CALL collision_CreateManualEEScontact(int idA, int idB, double t, int order);
 
 /* ---- body_: any body of the current simulation, by id ---------------------------------------------
