@@ -1,5 +1,6 @@
-// Resting contacts: the step of a pile of 30 boxes settling on the ground, and the solve of one contact
-// island of hand-made contacts (a stack, and a pile of bricks) by its size.
+// Resting contacts: the step of whole scenes (cubes resting on the ground, a stack, a pile of 30 boxes
+// settling, bodies in free flight), and the solve of one contact island of hand-made contacts (a stack,
+// and a pile of bricks) by its size.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -29,20 +30,83 @@ void BuildPile(Simulation& s) {
     s.Reset(0);
 }
 
-// One step of the whole scene, the first 2 s of the pile's settling over and over.
+Body* AddBox(Simulation& s, const Vector3& size, double mass, const Vector3& position,
+             const Vector3& velocity = {}) {
+    RefPtr<Body> body(new Body(&s));
+    body->SetSurface(CreateBoxSurface(size.x, size.y, size.z, 1, 1, 1, false, nullptr), 0.5, 10, nullptr);
+    body->massProperties.SetBox(mass, size);
+    body->SetInitialPosition(position);
+    body->SetInitialLinearVelocity(velocity);
+    s.AddBody(body.Get());
+    return body.Get();
+}
+
+// n cubes of 1 m standing on the ground 2 m apart, in rows of ten.
+void BuildRestingCubes(Simulation& s, int n) {
+    s.SetMaxTime(2.0);
+    for (int i = 0; i < n; ++i) AddBox(s, {1, 1, 1}, 100, {(i % 10) * 2.0, (i / 10) * 2.0, 0.5});
+    s.Reset(0);
+}
+
+// Five cubes of 1 m stacked on the ground.
+void BuildStack(Simulation& s) {
+    s.SetMaxTime(2.0);
+    for (int i = 0; i < 5; ++i) AddBox(s, {1, 1, 1}, 100, {0, 0, 0.5 + i});
+    s.Reset(0);
+}
+
+// n boxes of 0.5 m in free flight high above the ground on a grid 3 m apart, every second one handing
+// its contacts to the impulses: both contact passes meet every pair and find nothing.
+void BuildFreeBodies(Simulation& s, int n) {
+    s.SetMaxTime(1.0);
+    for (int i = 0; i < n; ++i) {
+        Vector3 position((i % 10) * 3.0, (i / 10 % 10) * 3.0, 200 + (i / 100) * 3.0);
+        Body* body = AddBox(s, {0.5, 0.5, 0.5}, 10, position, {1, 0, 0});
+        if (i % 2) body->flags &= ~kBodyAutoEES;
+    }
+    s.Reset(0);
+}
+
+// One step of a scene, its first seconds over and over.
+void StepScene(benchmark::State& state, Simulation& s) {
+    for (auto _ : state) {
+        if (s.GetTime() >= s.GetMaxTime()) {
+            state.PauseTiming();
+            s.Reset(0);
+            state.ResumeTiming();
+        }
+        s.Step();
+    }
+    state.counters["islands"] = s.GetRestingContacts().islandCount;
+    state.counters["failed islands"] = s.GetFailedIslandCount();
+}
+
+void BM_RestingCubesStep(benchmark::State& state) {
+    RefPtr<Simulation> s(new Simulation());
+    BuildRestingCubes(*s, int(state.range(0)));
+    StepScene(state, *s);
+}
+BENCHMARK(BM_RestingCubesStep)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+void BM_StackStep(benchmark::State& state) {
+    RefPtr<Simulation> s(new Simulation());
+    BuildStack(*s);
+    StepScene(state, *s);
+}
+BENCHMARK(BM_StackStep)->Unit(benchmark::kMicrosecond);
+
+void BM_FreeBodiesStep(benchmark::State& state) {
+    RefPtr<Simulation> s(new Simulation());
+    BuildFreeBodies(*s, int(state.range(0)));
+    StepScene(state, *s);
+}
+BENCHMARK(BM_FreeBodiesStep)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The first 2 s of the pile's settling over and over.
 void BM_PileSettlingStep(benchmark::State& state) {
     RefPtr<Simulation> s(new Simulation());
     BuildPile(*s);
-    for (auto _ : state) {
-        if (s->GetTime() >= s->GetMaxTime()) {
-            state.PauseTiming();
-            s->Reset(0);
-            state.ResumeTiming();
-        }
-        s->Step();
-    }
-    state.counters["steps/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["islands"] = s->GetRestingContacts().islandCount;
+    StepScene(state, *s);
     state.counters["rows (last island)"] = s->GetRestingContacts().solver.GetLastRowCount();
 }
 BENCHMARK(BM_PileSettlingStep)->Unit(benchmark::kMicrosecond);

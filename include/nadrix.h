@@ -96,8 +96,8 @@ NX_API void NX_CALL sim_SetSelectedKey(int key);
 NX_API int NX_CALL sim_GetSelectedKey(void);
 /* The key the host marked by picking; stored unchecked. */
 NX_API void NX_CALL sim_SetHitKey(int key);
-/* The hit key when it is evaluated, else sim_GetNumKeysKinematics() - 1 (no key); -1 without
- * simulation. */
+/* The hit key when it is evaluated, else sim_GetNumKeysKinematics() - 1 (no key): for a key past the
+ * evaluated keys and for one below the kinematic keys alike; -1 without simulation. */
 NX_API int NX_CALL sim_GetHitKey(void);
 /* Number of keys from 0 to the maximum time: trunc(maximum time / step) + 1; 1 without simulation. */
 NX_API int NX_CALL sim_GetNumKeys(void);
@@ -230,7 +230,8 @@ NX_API void NX_CALL collision_SetPlaneNormal(int64_t id, double x, double y, dou
 NX_API void NX_CALL collision_RemoveManualContact(int64_t id);
 /* A manual contact of the two bodies for their first overlap at time t (s) and their contact of the
  * order (from 0); an existing manual contact of that id only gets the order and time. Returns its id, or
- * -1 for an unknown body id, a negative order, or without simulation. */
+ * -1 and makes no record for an unknown body id, one body twice, a time that is not finite or whose key
+ * lies outside 0 to sim_GetNumKeys() - 1, a negative order, or without simulation. */
 NX_API int64_t NX_CALL collision_CreateManualEEScontact(int idA, int idB, double t, int order);
 
 /* ---- body_: any body of the current simulation, by id ---------------------------------------------
@@ -318,17 +319,22 @@ NX_API void NX_CALL body_Enable(int id);
 NX_API void NX_CALL body_Disable(int id);
 NX_API int NX_CALL body_IsEnabled(int id);
 
-/* Friction of resting contacts, clamped to [0.001, 20]; 0.5 for a new body. */
+/* Friction of resting contacts with the ground and fixed bodies (capped by the adhesion), clamped to
+ * [0.001, 20]; 0.5 for a new body. */
 NX_API void NX_CALL body_SetStaticFriction(int id, double mu);
 NX_API int NX_CALL body_GetStaticFriction(int id, double* mu);
-/* Restitution of resting contacts, clamped to [0, 1]; 0.05 for a new body. */
+/* Restitution of resting contacts with the ground and fixed bodies, clamped to [0, 1]; 0.05 for a new
+ * body. */
 NX_API void NX_CALL body_SetStaticRestitution(int id, double e);
 NX_API int NX_CALL body_GetStaticRestitution(int id, double* e);
-/* Friction of impacts, clamped to [0.001, 20]; -1.7e308 (unset: the simulation's default) for a new
- * body. */
+/* Friction of resting contacts with other movable bodies (the smaller of the two bodies' values that are
+ * set), clamped to [0.001, 20]; -1.7e308 (unset: the simulation's default) for a new body. Impacts take the
+ * simulation's default or a manual contact's value. */
 NX_API void NX_CALL body_SetDynamicFriction(int id, double mu);
 NX_API int NX_CALL body_GetDynamicFriction(int id, double* mu);
-/* Restitution of impacts, clamped to [0, 1]; -1.7e308 (unset: the simulation's default) for a new body. */
+/* Restitution of resting contacts with other movable bodies (the smaller of the values that are set),
+ * clamped to [0, 1]; -1.7e308 (unset: the simulation's default) for a new body. Impacts take the
+ * simulation's default or a manual contact's value. */
 NX_API void NX_CALL body_SetDynamicRestitution(int id, double e);
 NX_API int NX_CALL body_GetDynamicRestitution(int id, double* e);
 

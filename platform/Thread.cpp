@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -19,6 +20,11 @@ constexpr int kBelowNormalNiceStep = 5;
 constexpr int kLowestNice = 19;
 
 thread_local int pendingStartFailures = 0;
+
+// Threads started through Thread yield to the others, at most once per interval of their work.
+constexpr std::chrono::microseconds kYieldInterval(1000);
+thread_local bool yieldsToOthers = false;
+thread_local std::chrono::steady_clock::time_point lastYield;
 
 bool TakeInjectedFailure() {
     if (pendingStartFailures <= 0) return false;
@@ -58,6 +64,14 @@ struct Thread::State {
 
 uint32_t CurrentThreadId() {
     return uint32_t(gettid());
+}
+
+void YieldToOtherThreads() {
+    if (!yieldsToOthers) return;
+    auto now = std::chrono::steady_clock::now();
+    if (now - lastYield < kYieldInterval) return;
+    std::this_thread::yield();
+    lastYield = std::chrono::steady_clock::now();
 }
 
 Thread::Thread() = default;
@@ -101,6 +115,8 @@ void Thread::Run(std::shared_ptr<State> state, std::function<void()> function, T
         state->handshake.notify_all();
         state->handshake.wait(lock, [&] { return state->released; });
     }
+    yieldsToOthers = true;
+    lastYield = std::chrono::steady_clock::now();
     try {
         function();
         // Captured objects go now, before the thread counts as ended, not after it.

@@ -15,6 +15,12 @@ enum class ThreadPriority { Normal, BelowNormal };
 // The kernel's 32-bit id of the calling thread (never 0).
 PLAT_API uint32_t CurrentThreadId();
 
+// Gives the rest of the time slice to the other threads, such as a host's thread that draws while this
+// one computes, at most once per millisecond of the calling thread's work, and only on a thread started
+// through Thread: on any other thread (a host's own, running the work synchronously) it does nothing.
+// Costs a clock reading between two yields, so that work may call it as often as it likes.
+PLAT_API void YieldToOtherThreads();
+
 // One thread of execution. Start returns once the new thread runs with its priority applied, so the
 // function never runs at the wrong priority and Id() is known; the function begins only after Start
 // has stored the thread, so it may use this object. An exception thrown by the function ends its

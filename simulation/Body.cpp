@@ -88,7 +88,7 @@ void Body::ResetToTime(double t) {
     if (!IsFixed() && simulation && simulation->GetNumKeys() >= 2) n = simulation->GetNumKeys();
     // Readers never index a key that is about to be dropped.
     if (n < GetPublishedKeyCount()) PublishKeyCount(n);
-    if (!keys.SetSize(n, false)) {
+    if (!keys.SetSize(n)) {
         Log(L"... Body::ResetToTime failed");
         return;
     }
@@ -116,7 +116,13 @@ void Body::RecordKey() {
     if (!simulation) return;
     int k = simulation->GetKey();
     if (k < 1 || k >= keys.Count()) return;
-    BodyKey& key = keys[k];
+    BodyKey* slot = keys.Slot(k);
+    if (!slot) {
+        Log(L"... Body::RecordKey failed");
+        simulation->EndRun();
+        return;
+    }
+    BodyKey& key = *slot;
     key.time = simulation->GetTime();
     key.distance = distance;
     key.position = position;
@@ -211,7 +217,7 @@ Vector3 Body::GetInitialPosition() const {
 }
 
 void Body::SetInitialPosition(const Vector3& p) {
-    if (keys.Count() > 0) keys[0].position = p;
+    if (keys.Count() > 0) keys.Initial().position = p;
     EvalKinematics(true);
 }
 
@@ -229,9 +235,9 @@ Quaternion Body::GetInitialRotationQ() const {
 
 void Body::SetInitialRotationQ(const Quaternion& q) {
     if (keys.Count() > 0) {
-        keys[0].orientation = q;
-        keys[0].linearVelocity = GetInitialLinearVelocity();
-        keys[0].angularVelocity = Matrix3::Transform(Quaternion::ToMatrix3(q), initialAngularVelocity);
+        keys.Initial().orientation = q;
+        keys.Initial().linearVelocity = GetInitialLinearVelocity();
+        keys.Initial().angularVelocity = Matrix3::Transform(Quaternion::ToMatrix3(q), initialAngularVelocity);
     }
     EvalKinematics(true);
 }
@@ -241,7 +247,7 @@ Matrix3 Body::InitialRotationMatrix() const {
 }
 
 void Body::RefreshInitialLinearVelocity() {
-    if (keys.Count() > 0) keys[0].linearVelocity = GetInitialLinearVelocity();
+    if (keys.Count() > 0) keys.Initial().linearVelocity = GetInitialLinearVelocity();
 }
 
 Vector3 Body::GetInitialLinearVelocity() const {
@@ -307,7 +313,7 @@ void Body::SetInitialLinearVelocity4(const Vector4& directionAndSpeed) {
 
 void Body::SetInitialAngularVelocity(const Vector3& omega) {
     initialAngularVelocity = omega;
-    if (keys.Count() > 0) keys[0].angularVelocity = Matrix3::Transform(InitialRotationMatrix(), omega);
+    if (keys.Count() > 0) keys.Initial().angularVelocity = Matrix3::Transform(InitialRotationMatrix(), omega);
 }
 
 void Body::SetStaticFriction(double mu) {

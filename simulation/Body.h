@@ -13,6 +13,7 @@
 #include "geometry/Vector3.h"
 #include "geometry/Vector4.h"
 #include "simulation/BodyKey.h"
+#include "simulation/KeyStore.h"
 #include "simulation/KinematicSegment.h"
 #include "simulation/MassProperties.h"
 #include "simulation/SimulationClock.h"
@@ -46,10 +47,11 @@ VelocityAngles DirectionAngles(const Vector3& v);
 // rotation matrices turn body coordinates into world coordinates. The MeshBase part is the body's
 // appearance and collision mesh, placed at the body's state by GetTransform.
 //
-// Threads: during an evaluation the worker integrates and records while the host reads states. The key
-// array is sized by ResetToTime before the worker starts and never moves during a run; the number of
-// keys the host may read is published with a release store after each recorded key and read with an
-// acquire load by GetState, which never looks past it.
+// Threads: during an evaluation the worker integrates and records while the host reads states. The keys
+// live in chunks that never move once written (KeyStore): ResetToTime sizes their table before the worker
+// starts, and the worker allocates chunks as it records. The number of keys the host may read is
+// published with a release store after each recorded key and read with an acquire load by GetState,
+// which never looks past it.
 class Body : public RefCounted, public MeshBase {
 public:
     // A body of the given simulation (null for none), with one key: the default initial state.
@@ -64,9 +66,10 @@ public:
     virtual int GetType() const { return kBodyTypePlain; }
     // What depends on another body; nothing for a plain body.
     virtual void UpdateDependencies(Body* other, bool propagate, bool place);
-    // Sizes the keys for a run, restores the key before time t and clears force and torque.
+    // Sizes the key table for a run, restores the key before time t and clears force and torque.
     virtual void ResetToTime(double t);
-    // Stores the current state as the simulation's current key (never key 0).
+    // Stores the current state as the simulation's current key (never key 0). When the key's chunk cannot
+    // be had, the failure is logged and the simulation's run ends.
     virtual void RecordKey();
     // The body's own forces: the gyroscopic torque. Gravity is added by the step.
     virtual void ComputeForces();
@@ -220,12 +223,14 @@ public:
     SimulationClock* GetSimulation() const { return simulation; }
     // Number of keys the host may read (0 only when the first key could not be made).
     int GetPublishedKeyCount() const { return publishedKeys.load(std::memory_order_acquire); }
+    // Bytes the recorded keys take.
+    size_t GetKeyBytes() const { return keys.AllocatedBytes(); }
     // The keys of the run as a multibody fills its resting keys: their number, key i (0 <= i < count),
-    // key i for writing (null outside the run; only the evaluating thread writes) and the number the
-    // host may read.
+    // key i for writing, its chunk allocated when needed (null outside the run or when the chunk cannot be
+    // had; only the evaluating thread writes) and the number the host may read.
     int GetKeyCount() const { return keys.Count(); }
     const BodyKey& KeyAt(int i) const { return keys[i]; }
-    BodyKey* KeySlot(int i) { return i >= 0 && i < keys.Count() ? &keys[i] : nullptr; }
+    BodyKey* KeySlot(int i) { return keys.Slot(i); }
     void PublishKeys(int count) { PublishKeyCount(count); }
 
     MassProperties massProperties;
@@ -269,7 +274,7 @@ protected:
     Vector3 initialVelocityDir = Vector3::UnitX();  // frame of the initial orientation
     double initialSpeed = 0;
     Vector3 initialAngularVelocity;  // frame of the initial orientation
-    Array<BodyKey> keys;
+    KeyStore keys;
     Array<KinematicSegment> segments;
     double staticFriction = 0.5;
     double staticRestitution = 0.05;

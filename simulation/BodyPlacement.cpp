@@ -102,7 +102,7 @@ void Body::ToPlane() {
             turnedBox.Transformed(box, turned);
             position.z = -(turnedBox.centre.z - turnedBox.size.z / 2);
         }
-        if (keys.Count() > 0) keys[0].position = position;
+        if (keys.Count() > 0) keys.Initial().position = position;
         EvalKinematics(true);
     } catch (...) {
         Log(L"... Body::ToPlane failed");

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "simulation/BroadPhase.h"
 #include "simulation/CollisionPair.h"
 #include "simulation/ContactId.h"
 #include "simulation/Impulse.h"
@@ -24,21 +25,6 @@ void FollowEarlierManualContact(EEScontact& c, const EEScontact& earlier) {
     c.restitution = earlier.restitution;
 }
 
-// A body of the pass placed at its state of the step, with the world box around its mesh (padded by a
-// rounding margin): two bodies whose boxes are apart cannot overlap, which settles most pairs.
-struct Placement {
-    PlacedSurface surface;
-    Vector3 low, high;
-    bool takesPart = false;
-};
-
-constexpr double kBoxMargin = 1e-9;
-
-bool BoxesApart(const Placement& a, const Placement& b) {
-    return a.high.x < b.low.x || b.high.x < a.low.x || a.high.y < b.low.y || b.high.y < a.low.y ||
-           a.high.z < b.low.z || b.high.z < a.low.z;
-}
-
 // One step's pass over the body pairs. The pass changes velocities only, so the placements of its start
 // hold for every pair.
 class CollisionPass {
@@ -48,15 +34,17 @@ public:
         while (k0 < detected.Count() && detected[k0].time < now) ++k0;
     }
 
+    // The pairs whose boxes touch, in the order of two nested loops over the list; a pair of bodies
+    // that take part but cannot touch forgets its first touch as a pair whose meshes are apart does.
     void Run() {
-        if (!Place()) return;
-        for (int i = 0; i < s.Bodies().Count(); ++i) {
-            if (!placements[i].takesPart) continue;
-            for (int j = i + 1; j < s.Bodies().Count(); ++j) {
-                if (!placements[j].takesPart) continue;
-                s.StepFailureCounts().Run(StepOperation::CollisionPair, s.Bodies()[i].Get(),
-                                          [&] { Resolve(i, j); });
-            }
+        BroadPhase& broad = Broad();
+        if (!broad.Place(s.Bodies()) || !takes.SetSize(s.Bodies().Count(), false)) return;
+        for (int i = 0; i < s.Bodies().Count(); ++i) takes[i] = Takes(s.Bodies()[i].Get());
+        if (!broad.FindPairs(takes, takes, pairs)) return;
+        ForgetPairsApart();
+        for (const BroadPhase::Pair& pair : pairs) {
+            s.StepFailureCounts().Run(StepOperation::CollisionPair, s.Bodies()[pair.first].Get(),
+                                      [&] { Resolve(pair.first, pair.second); });
         }
     }
 
@@ -67,33 +55,40 @@ private:
         return !s.IsIncremental() || body->validUntil <= now;
     }
 
-    // Kept per thread between steps, so a step does not allocate it.
-    static Array<Placement>& Placements() {
-        thread_local Array<Placement> list;
+    // Kept per thread between steps, so a step does not allocate them.
+    static BroadPhase& Broad() {
+        thread_local BroadPhase broad;
+        return broad;
+    }
+    static Array<BroadPhase::Pair>& Pairs() {
+        thread_local Array<BroadPhase::Pair> list;
+        return list;
+    }
+    static Array<char>& Taking() {
+        thread_local Array<char> list;
         return list;
     }
 
-    bool Place() {
-        int n = s.Bodies().Count();
-        if (!placements.SetSize(n, false)) return false;
-        for (int i = 0; i < n; ++i) {
-            Placement& p = placements[i];
-            const Body* body = s.Bodies()[i].Get();
-            p.takesPart = Takes(body);
-            if (!p.takesPart) continue;
-            p.surface = PlaceAtCurrentState(body);
-            BoundingBox world;
-            if (p.surface.tree) world.Transformed(p.surface.tree->box, p.surface.transform);
-            p.low = world.GetMinCorner() - Vector3(kBoxMargin, kBoxMargin, kBoxMargin);
-            p.high = world.GetMaxCorner() + Vector3(kBoxMargin, kBoxMargin, kBoxMargin);
+    int IndexOf(const Body* body) const {
+        for (int i = 0; i < s.Bodies().Count(); ++i)
+            if (s.Bodies()[i].Get() == body) return i;
+        return -1;
+    }
+
+    void ForgetPairsApart() {
+        const Array<PendingContact>& pending = s.Contacts().Pending();
+        for (int k = pending.Count() - 1; k >= 0; --k) {
+            if (k >= pending.Count()) continue;  // an earlier removal took several records of one pair
+            BodyPair pair{pending[k].bodyA, pending[k].bodyB};
+            int i = IndexOf(pair.bodyA), j = IndexOf(pair.bodyB);
+            if (i < 0 || j < 0 || !takes[i] || !takes[j] || Broad().MayTouch(i, j)) continue;
+            s.Contacts().ForgetPending(pair);
         }
-        return true;
     }
 
     bool MeshesOverlap(int i, int j) const {
-        const Placement& a = placements[i];
-        const Placement& b = placements[j];
-        return !BoxesApart(a, b) && SurfacesOverlap(a.surface, b.surface);
+        const BroadPhase& broad = Broad();
+        return broad.MayTouch(i, j) && SurfacesOverlap(broad[i].surface, broad[j].surface);
     }
 
     // The number of the pair's contacts resolved before this step: the order of the next one.
@@ -199,7 +194,8 @@ private:
     }
 
     Simulation& s;
-    Array<Placement>& placements = Placements();
+    Array<char>& takes = Taking();
+    Array<BroadPhase::Pair>& pairs = Pairs();
     double now;
     int k0 = 0;  // detected contacts of earlier steps: the new ones go in behind them
 };

@@ -13,9 +13,10 @@ constexpr double kErrorRate = 5;
 // A contact pushes its bodies apart in proportion to the penetration beyond a small slop, by this
 // fraction of it per step and no faster than the cap. A fixed least separation speed instead made bodies
 // at rest hop; no push-out at all left the penetration of a fall in place and let bodies creep in. The
-// slop keeps a resting contact in touch, so that it neither breaks nor pushes from step to step.
+// slop keeps a resting contact in touch, so that it neither breaks nor pushes from step to step; it is
+// small, as every contact of a stack lets its box sink by up to the slop.
 constexpr double kPushOutGain = 0.2;
-constexpr double kPenetrationSlop = 0.0005;  // m
+constexpr double kPenetrationSlop = 0.0001;  // m
 constexpr double kMaxPushOutSpeed = 0.1;     // m/s
 constexpr double kForceMixing = 0.01;
 
@@ -77,6 +78,41 @@ void SetContactJacobian(MatrixView& J, int row, int c1, int c2, const Vector3& r
     if (c2 < 0) return;
     SetRowBlock(J, row, c2, -t);
     SetRowBlock(J, row, c2 + 3, Vector3::Cross(r2, -t));
+}
+
+// The two friction directions of a contact: the first along the slip when the contact slides, so that
+// each row's bound of mu N acts against the slip and sliding friction is mu N opposite the slip in every
+// direction (tangents fixed in the world would give up to sqrt(2) mu N, not opposite the slip, and bend
+// the path). A contact at rest takes the slip that the forces on its bodies would start within the step,
+// so that a body that starts to slide does so along the pull; one that neither slides nor is pulled
+// takes the fixed basis of its normal.
+constexpr double kSlidingSpeed = 1e-4;  // m/s
+
+Vector3 Tangential(const Vector3& v, const Vector3& n) {
+    return v - n * Vector3::Dot(v, n);
+}
+
+// The velocity of the body's material point at p after a step of h under its own forces alone.
+Vector3 FreePointVelocity(const Body& body, const Vector3& p, double h) {
+    Vector3 linear = body.linearVelocity + body.force * (body.massProperties.InverseMass() * h);
+    Vector3 angular =
+        body.angularVelocity + Matrix3::Transform(body.inverseWorldInertia, body.torque) * h;
+    return linear + Vector3::Cross(angular, p - body.position);
+}
+
+void FrictionBasis(const Vector3& n, const Vector3& slip, const Vector3& pull, Vector3* t1, Vector3* t2) {
+    double speed = Vector3::Length(slip);
+    Vector3 along = slip;
+    if (!(speed > kSlidingSpeed)) {
+        speed = Vector3::Length(pull);
+        along = pull;
+    }
+    if (!(speed > kSlidingSpeed)) {
+        PerpendicularBasis(n, t1, t2);
+        return;
+    }
+    *t1 = along / speed;
+    *t2 = Vector3::Cross(n, *t1);
 }
 
 void SetAngularRow(MatrixView& J, int row, int cA, int cB, const Vector3& axis) {
@@ -261,8 +297,16 @@ int Constraint::WriteContactRows(double h, MatrixView& J, MatrixView& rhs, Matri
     Vector3 r1 = point - first->position;
     Vector3 r2 = second ? point - second->position : Vector3();
 
-    double vn = Vector3::Dot(n, first->GetPointVelocity(point));
-    if (second) vn -= Vector3::Dot(n, second->GetPointVelocity(point));
+    Vector3 relative = first->GetPointVelocity(point);
+    if (second) relative -= second->GetPointVelocity(point);
+    double vn = Vector3::Dot(n, relative);
+    Vector3 slip = Tangential(relative, n);
+    Vector3 pull;
+    if (!(Vector3::Length(slip) > kSlidingSpeed)) {
+        pull = FreePointVelocity(*first, point, h);
+        if (second) pull -= FreePointVelocity(*second, point, h);
+        pull = Tangential(pull, n);
+    }
     SetContactJacobian(J, r, c1, c2, r1, r2, n);
     // Bounce by the restitution of the approach speed only, plus the push-out of the penetration.
     double pushOut =
@@ -273,7 +317,7 @@ int Constraint::WriteContactRows(double h, MatrixView& J, MatrixView& rhs, Matri
     hi.At(0, r) = kConstraintUnbounded;
 
     Vector3 tangents[2];
-    PerpendicularBasis(n, &tangents[0], &tangents[1]);
+    FrictionBasis(n, slip, pull, &tangents[0], &tangents[1]);
     for (int i = 0; i < 2; ++i) {
         int row = r + 1 + i;
         SetContactJacobian(J, row, c1, c2, r1, r2, tangents[i]);

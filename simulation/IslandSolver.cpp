@@ -8,6 +8,12 @@
 
 namespace {
 
+// The fallbacks of a failed island: the factor on the constraint force mixing of the retry, and the
+// iterations and relative tolerance of the iterative solve.
+constexpr double kFallbackMixing = 100;
+constexpr int kFallbackIterations = 500;
+constexpr double kFallbackTolerance = 1e-9;
+
 bool IsSolverBody(const Body* body) {
     return body && !body->IsFixed();
 }
@@ -56,8 +62,8 @@ IslandOutcome IslandSolver::Solve(Body* const* bodies, int bodyCount, Constraint
     x.Zero();
     w.Zero();
     LcpStatus status = lcp.Solve(a, x, b, w, lo, hi, findex.Data(), nub);
-    if (status != LcpStatus::Solved) return Fail(status);
-    if (!ConstraintForces()) return Fail(LcpStatus::NotFinite);
+    if (status == LcpStatus::Solved && !ConstraintForces()) status = LcpStatus::NotFinite;
+    if (status != LcpStatus::Solved) return Recover(bodies, records, recordCount, clock, status);
     solvedLast = true;
     ++solvedCount;
     lastStatus = LcpStatus::Solved;
@@ -68,6 +74,75 @@ IslandOutcome IslandSolver::Fail(LcpStatus status) {
     ++failedCount;
     lastStatus = status;
     return IslandOutcome::Failed;
+}
+
+// The LCP's inputs are rebuilt for each attempt: the solve leaves A overwritten and the bounds changed.
+IslandOutcome IslandSolver::Recover(Body* const* bodies, Constraint* const* records, int recordCount,
+                                    const SimulationClock& clock, LcpStatus status) {
+    ++failedCount;
+    lastStatus = status;
+    double h = clock.GetIntegrationStep();
+    // A body without mass has no motion that the rows could describe: its island stays without force.
+    bool massive = std::all_of(bodies, bodies + n, [](const Body* body) { return body->massProperties.mass > 0; });
+    for (int attempt = 0; massive && attempt < 2; ++attempt) {
+        if (!WriteRows(records, recordCount, clock)) break;
+        FormRightHandSide(bodies, h);
+        x.Zero();
+        w.Zero();
+        if (attempt == 0) {
+            cfm.Fill(cfm.At(0, 0) * kFallbackMixing);
+            FormMatrix();
+            if (lcp.Solve(a, x, b, w, lo, hi, findex.Data(), nub) != LcpStatus::Solved) continue;
+        } else {
+            SolveIteratively();
+        }
+        if (!ConstraintForces()) continue;
+        solvedLast = true;
+        ++recoveredCount;
+        return IslandOutcome::Recovered;
+    }
+    std::fill(forces, forces + 6 * n, 0.0);
+    return IslandOutcome::Failed;
+}
+
+// Projected Gauss-Seidel over the rows in order (a contact's normal row before its friction rows), with
+// u = M^-1 J^T x kept per body so that a row costs its two blocks: x(r) moves to where its slack
+// J(r) u + cfm x(r) - b(r) vanishes, clamped to its bounds; a friction row's bounds are hi(r) times the
+// current normal force.
+void IslandSolver::SolveIteratively() {
+    double* u = forces;
+    std::fill(u, u + 6 * n, 0.0);
+    for (int iteration = 0; iteration < kFallbackIterations; ++iteration) {
+        double largest = 0, change = 0;
+        for (int r = 0; r < rowCount; ++r) {
+            const RowBlock* row = &blocks[2 * r];
+            double diagonal = cfm.At(0, r), slack = cfm.At(0, r) * x.At(0, r) - b.At(0, r);
+            for (int p = 0; p < 2; ++p) {
+                if (row[p].body < 0) continue;
+                diagonal += Dot6(row[p].jm, row[p].j);
+                slack += Dot6(row[p].j, u + 6 * row[p].body);
+            }
+            if (!(diagonal > 0)) continue;
+            double low = lo.At(0, r), high = hi.At(0, r);
+            if (findex[r] >= 0) {
+                high = std::abs(high * x.At(0, findex[r]));
+                low = -high;
+            }
+            double old = x.At(0, r);
+            double value = std::clamp(old - slack / diagonal, low, high);
+            double delta = value - old;
+            if (delta == 0) continue;
+            x.At(0, r) = value;
+            for (int p = 0; p < 2; ++p) {
+                if (row[p].body < 0) continue;
+                double* ub = u + 6 * row[p].body;
+                for (int c = 0; c < 6; ++c) ub[c] += row[p].jm[c] * delta;
+            }
+            largest = std::max(largest, std::abs(value));
+            change = std::max(change, std::abs(delta));
+        }
+        if (change <= kFallbackTolerance * largest) break;
+    }
 }
 
 // The first row of every record: the records of each group in island order, the groups one after the

@@ -15,7 +15,8 @@
 enum class IslandOutcome {
     NoRows,  // nothing to solve: no bodies, no records, or records without rows
     Solved,  // the constraint forces of the bodies are ready
-    Failed,  // the LCP failed or its forces were not finite: the bodies got no constraint force
+    Recovered,  // the LCP failed; a fallback solve of the same rows gave the forces (counted as failed)
+    Failed,     // the LCP and its fallbacks failed or their forces were not finite: no constraint force
 };
 
 // One per simulation, reused for every island and step: its memory grows to the largest island and is
@@ -28,8 +29,11 @@ enum class IslandOutcome {
 // record, so J M^-1 J^T is formed from those 6-column blocks only.
 class IslandSolver {
 public:
-    // Sets the island marks of the bodies to 1 .. bodyCount and solves. After Solved, GetForce and
-    // GetTorque give each body's constraint force (finite); after Failed every body's is 0.
+    // Sets the island marks of the bodies to 1 .. bodyCount and solves. After Solved or Recovered,
+    // GetForce and GetTorque give each body's constraint force (finite); after Failed every body's is 0.
+    // An island whose LCP fails must still hold its bodies up: the solve is retried with a hundred times
+    // the constraint force mixing, which makes a singular set of rows regular, and then the same rows are
+    // solved iteratively (projected Gauss-Seidel, the friction bounds following the normal forces).
     IslandOutcome Solve(Body* const* bodies, int bodyCount, Constraint* const* records, int recordCount,
                         const SimulationClock& clock);
     // Of island body i (0-based) after the last Solve.
@@ -37,9 +41,11 @@ public:
     Vector3 GetTorque(int i) const;
 
     // Islands solved and failed since construction, and the status of the last island that had rows
-    // (OutOfMemory when its buffers could not be had, NotFinite when its forces were not finite).
+    // (OutOfMemory when its buffers could not be had, NotFinite when its forces were not finite). A
+    // failed island counts whether or not a fallback held it; the recovered ones are also counted apart.
     int GetSolvedCount() const { return solvedCount; }
     int GetFailedCount() const { return failedCount; }
+    int GetRecoveredCount() const { return recoveredCount; }
     LcpStatus GetLastStatus() const { return lastStatus; }
     // Rows of the last island that had rows, and how many of them were equality rows.
     int GetLastRowCount() const { return rowCount; }
@@ -62,6 +68,9 @@ private:
     void FormRightHandSide(Body* const* bodies, double h);
     bool ConstraintForces();
     IslandOutcome Fail(LcpStatus status);
+    IslandOutcome Recover(Body* const* bodies, Constraint* const* records, int recordCount,
+                          const SimulationClock& clock, LcpStatus status);
+    void SolveIteratively();
 
     int n = 0;         // bodies of the island
     int rowCount = 0;  // rows
@@ -79,4 +88,5 @@ private:
     LcpWorkspace lcp;
     int solvedCount = 0;
     int failedCount = 0;
+    int recoveredCount = 0;
 };

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr double kTimeEpsilon = 1e-12;
 constexpr double kFractionScale = 1e9;
 constexpr double kFractionUnit = 1e-9;
 
@@ -22,7 +21,7 @@ int Saturated(double x) {
 int TimeToKey(double t, double step, double* fraction) {
     if (fraction) *fraction = 0;
     if (step == 0) return 0;
-    double x = (t + kTimeEpsilon) / step;
+    double x = (t + kKeyTimeEpsilon) / step;
     double whole = std::trunc(x);
     int key = Saturated(whole);
     if (fraction && double(key) == whole)

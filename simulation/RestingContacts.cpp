@@ -3,9 +3,10 @@
 #include "simulation/RestingContacts.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "geometry/BoundingBox.h"
-#include "platform/Timer.h"
+#include "platform/Thread.h"
 #include "simulation/CollisionPair.h"
 #include "simulation/Simulation.h"
 
@@ -14,8 +15,6 @@ namespace {
 constexpr int kPoolReserve = 1000;
 constexpr int kIslandBodiesReserve = 100;
 constexpr int kIslandRecordsReserve = 1000;
-// World boxes are padded by a rounding margin, so that touching boxes are never taken as apart.
-constexpr double kBoxMargin = 1e-9;
 
 bool IsMovable(const Body* body) {
     return body && body->IsMovable();
@@ -37,13 +36,6 @@ double SmallerSet(double a, double b, double fallback) {
     return IsSet(b) ? b : fallback;
 }
 
-using Placement = RestingContacts::Placement;
-
-bool BoxesApart(const Placement& a, const Placement& b) {
-    return a.high.x < b.low.x || b.high.x < a.low.x || a.high.y < b.low.y || b.high.y < a.low.y ||
-           a.high.z < b.low.z || b.high.z < a.low.z;
-}
-
 // The ground plane z = 0, given by three of its points, normal +z.
 const Vector3 kGround0(0, 0, 0), kGround1(1, 0, 0), kGround2(0, 1, 0);
 
@@ -52,19 +44,34 @@ const Vector3 kGround0(0, 0, 0), kGround1(1, 0, 0), kGround2(0, 1, 0);
 class ContactCollector {
 public:
     ContactCollector(Simulation& simulation, RestingContacts& lists)
-        : s(simulation), pool(lists.pool), placements(lists.placements), now(simulation.GetTime()) {
+        : s(simulation), pool(lists.pool), broad(lists.broadPhase), lists(lists), now(simulation.GetTime()) {
         linking = now <= s.GetMaxTime();
         while (k0 < s.RestingLinks().Count() && s.RestingLinks()[k0].time < now) ++k0;
     }
 
+    // The pairs come from the broad phase in the order of nested loops over the list, the fixed bodies
+    // apart from the movable ones.
     void Run() {
         pool.SetSize(0, false);
-        if (!Place()) return;
+        if (!broad.Place(s.Bodies())) return;
         int n = s.Bodies().Count();
-        for (int i = 0; i < n; ++i)
-            if (TakesPart(i)) Guarded([&] { CollectAgainstGroundAndFixed(i); });
-        for (int i = 0; i < n; ++i)
-            for (int j = i + 1; j < n; ++j) Guarded([&] { CollectPair(i, j); });
+        if (!lists.movable.SetSize(n, false) || !lists.fixed.SetSize(n, false)) return;
+        for (int i = 0; i < n; ++i) {
+            const Body* body = s.Bodies()[i].Get();
+            lists.movable[i] = TakesPart(i);
+            lists.fixed[i] = body && body->IsEnabledFixed();
+        }
+        if (!broad.FindPairs(lists.movable, lists.fixed, lists.fixedPairs) ||
+            !broad.FindPairs(lists.movable, lists.movable, lists.movablePairs))
+            return;
+        int next = 0;
+        for (int i = 0; i < n; ++i) {
+            int begin = next;
+            while (next < lists.fixedPairs.Count() && lists.fixedPairs[next].first == i) ++next;
+            if (lists.movable[i]) Guarded([&] { CollectAgainstGroundAndFixed(i, begin, next); });
+        }
+        for (const BroadPhase::Pair& pair : lists.movablePairs)
+            Guarded([&] { CollectPair(pair.first, pair.second); });
         CollectJoints();
     }
 
@@ -75,36 +82,15 @@ private:
         s.StepFailureCounts().Run(StepOperation::RestingContacts, nullptr, work);
     }
 
-    bool Place() {
-        int n = s.Bodies().Count();
-        if (!placements.SetSize(n, false)) return false;
-        for (int i = 0; i < n; ++i) {
-            Placement& p = placements[i];
-            const Body* body = s.Bodies()[i].Get();
-            p.hasMesh = body && body->surface && body->GetTree();
-            if (!p.hasMesh) continue;
-            p.surface = PlaceAtCurrentState(body);
-            BoundingBox world;
-            world.Transformed(p.surface.tree->box, p.surface.transform);
-            p.low = world.GetMinCorner() - Vector3(kBoxMargin, kBoxMargin, kBoxMargin);
-            p.high = world.GetMaxCorner() + Vector3(kBoxMargin, kBoxMargin, kBoxMargin);
-        }
-        return true;
-    }
-
     // A movable body that is re-evaluated at this key.
     bool TakesPart(int i) const {
         const Body* body = s.Bodies()[i].Get();
         return IsMovable(body) && (!s.IsIncremental() || body->validUntil <= now);
     }
 
-    bool MayTouch(int i, int j) const {
-        return placements[i].hasMesh && placements[j].hasMesh && !BoxesApart(placements[i], placements[j]);
-    }
-
     // The ground plane outside the terrain rectangle and every enabled fixed body: the body's contacts
     // with all of them are merged and cut to the fastest approaching together.
-    void CollectAgainstGroundAndFixed(int i) {
+    void CollectAgainstGroundAndFixed(int i, int firstPair, int endPair) {
         Body* body = s.Bodies()[i].Get();
         int first = pool.Count();
         double friction = IsSet(body->GetStaticFriction())
@@ -112,7 +98,7 @@ private:
                               : body->GetAdhesion();
         double restitution = IsSet(body->GetStaticRestitution()) ? body->GetStaticRestitution()
                                                                  : s.GetDefaultContactRestitution();
-        const Placement& p = placements[i];
+        const BroadPhase::Placement& p = broad[i];
         if (p.hasMesh && p.low.z <= 0 && p.high.z >= 0) {
             CollisionPair plane(kGround0, kGround1, kGround2, body);
             if (plane.CollectOverlaps() > 0)
@@ -121,15 +107,14 @@ private:
         }
         double ownFriction =
             IsSet(body->GetStaticFriction()) ? body->GetStaticFriction() : body->GetAdhesion();
-        for (int j = 0; j < s.Bodies().Count(); ++j) {
-            Body* fixed = s.Bodies()[j].Get();
-            if (!fixed || !fixed->IsEnabledFixed()) continue;
-            if (!MayTouch(i, j) || s.IsNoCollisionPair(body, fixed)) continue;
+        for (int k = firstPair; k < endPair; ++k) {
+            Body* fixed = s.Bodies()[lists.fixedPairs[k].second].Get();
+            if (s.IsNoCollisionPair(body, fixed)) continue;
             CollisionPair pair(body, fixed);
             if (pair.CollectOverlaps() > 0)
                 pair.AddContactConstraints(body, fixed, pool, first, restitution, ownFriction,
                                            fixed->GetAdhesion(), true);
-            plat::YieldThread();
+            plat::YieldToOtherThreads();
         }
     }
 
@@ -139,7 +124,7 @@ private:
         Body* a = s.Bodies()[i].Get();
         Body* b = s.Bodies()[j].Get();
         if (!(a->HasAutoEES() || b->HasAutoEES())) return;
-        if (!MayTouch(i, j) || s.IsNoCollisionPair(a, b)) return;
+        if (s.IsNoCollisionPair(a, b)) return;
         CollisionPair pair(a, b);
         if (pair.CollectOverlaps() <= 0) return;
         double friction =
@@ -148,7 +133,7 @@ private:
                                         s.GetDefaultContactRestitution());
         pair.AddContactConstraints(a, b, pool, pool.Count(), restitution, friction, kBodyUnset, false);
         if (linking) Link(Root(a), Root(b));
-        plat::YieldThread();
+        plat::YieldToOtherThreads();
     }
 
     // The joints of the bodies, vehicles and multibodies; the movable bodies they join are linked.
@@ -176,7 +161,8 @@ private:
 
     Simulation& s;
     Array<Constraint>& pool;
-    Array<Placement>& placements;
+    BroadPhase& broad;
+    RestingContacts& lists;
     double now;
     bool linking = false;
     int k0 = 0;  // links before this index are older than the key
@@ -190,22 +176,40 @@ RestingContacts::RestingContacts() {
     islandRecords.Reserve(kIslandRecordsReserve);
 }
 
+static bool ComesBefore(const RestingContacts::BodyRecord& a, const RestingContacts::BodyRecord& b) {
+    if (a.body != b.body) return std::less<const Body*>()(a.body, b.body);
+    return a.record < b.record;
+}
+
 void RestingContacts::StartIslands(const Array<RefPtr<Body>>& bodies) {
     for (const RefPtr<Body>& body : bodies)
         if (body) body->islandMark = body->IsMovable() ? 0 : 1;
     for (Constraint& record : pool) record.visited = 0;
+    recordsByBody.SetSize(0, false);
+    recordsListed = true;
+    for (int k = 0; k < pool.Count(); ++k) {
+        const Constraint& record = pool[k];
+        if (record.bodyA == record.bodyB) continue;
+        if (record.bodyA && !recordsByBody.Append({record.bodyA.Get(), k})) recordsListed = false;
+        if (record.bodyB && !recordsByBody.Append({record.bodyB.Get(), k})) recordsListed = false;
+    }
+    std::sort(recordsByBody.begin(), recordsByBody.end(), ComesBefore);
 }
 
+// Each member's records in pool order: the island's records come out in the order of a scan of the
+// whole pool per member, at the cost of the member's own records.
 bool RestingContacts::GrowIsland(Body* seed) {
     islandBodies.SetSize(0, false);
     islandRecords.SetSize(0, false);
-    if (!islandBodies.Append(seed)) return false;
+    if (!recordsListed || !islandBodies.Append(seed)) return false;
     seed->islandMark = 1;
     for (int k = 0; k < islandBodies.Count(); ++k) {
         const Body* current = islandBodies[k];
-        for (Constraint& record : pool) {
-            if (record.visited || record.bodyA == record.bodyB) continue;
-            if (record.bodyA != current && record.bodyB != current) continue;
+        const BodyRecord* begin = std::lower_bound(recordsByBody.begin(), recordsByBody.end(),
+                                                   BodyRecord{current, -1}, ComesBefore);
+        for (const BodyRecord* entry = begin; entry != recordsByBody.end() && entry->body == current; ++entry) {
+            Constraint& record = pool[entry->record];
+            if (record.visited) continue;
             Body* other = record.bodyA == current ? record.bodyB.Get() : record.bodyA.Get();
             record.visited = 1;
             if (other && other->IsDisabled()) continue;
@@ -237,10 +241,11 @@ void Simulation::SolveRestingContacts() {
                 ++lists.incompleteIslands;
             }
         });
-        plat::YieldThread();
+        plat::YieldToOtherThreads();
     }
     // The records hold references to their bodies; none is kept past the step.
     lists.islandRecords.SetSize(0, false);
+    lists.recordsByBody.SetSize(0, false);
     lists.pool.SetSize(0, false);
 }
 
@@ -257,7 +262,7 @@ void Simulation::SolveContactIsland(Body* const* islandBodies, int bodyCount, Co
     IslandOutcome outcome = solver.Solve(islandBodies, bodyCount, records, recordCount, *this);
     if (outcome == IslandOutcome::Failed)
         stepFailures.Count(StepOperation::ContactIsland, islandBodies[0], "the contact forces could not be solved");
-    if (outcome != IslandOutcome::Solved) return;
+    if (outcome != IslandOutcome::Solved && outcome != IslandOutcome::Recovered) return;
     for (int i = 0; i < bodyCount; ++i) {
         Body* body = islandBodies[i];
         if (!IsReevaluated(*body)) continue;

@@ -6,6 +6,7 @@
 #include "geometry/RefPtr.h"
 #include "geometry/Vector3.h"
 #include "simulation/Body.h"
+#include "simulation/BroadPhase.h"
 #include "simulation/Constraint.h"
 #include "simulation/IslandSolver.h"
 
@@ -22,28 +23,34 @@ public:
     RestingContacts(const RestingContacts&) = delete;
     RestingContacts& operator=(const RestingContacts&) = delete;
 
-    // Island mark 1 for every fixed or disabled body (never an island member), 0 for the others, and
-    // no pool record visited.
+    // Island mark 1 for every fixed or disabled body (never an island member), 0 for the others, no
+    // pool record visited, and each body's list of the pool records that name it.
     void StartIslands(const Array<RefPtr<Body>>& bodies);
     // The island of a body with mark 0, breadth first: its members into islandBodies (the seed first),
     // the records that join them into islandRecords, in the order found; every member gets mark 1.
-    // False when a list could not grow: the island is then incomplete and must not be solved.
+    // False when a list could not grow (this one or the records by body): the island is then incomplete
+    // and must not be solved.
     bool GrowIsland(Body* seed);
 
     // All constraint records of the current step.
     Array<Constraint> pool;
+    // Each record that joins two different bodies, once under each body it names: sorted by body and then
+    // by pool index, so that a body's records are one run in pool order.
+    struct BodyRecord {
+        const Body* body;
+        int record;
+    };
+    Array<BodyRecord> recordsByBody;
+    bool recordsListed = true;  // false when the list could not grow: no island is complete
     Array<Body*> islandBodies;
     Array<Constraint*> islandRecords;
     IslandSolver solver;
 
-    // Each body placed at its state of the step with the world box around its mesh, so that the pairs of
-    // bodies whose boxes are apart are settled before any mesh test.
-    struct Placement {
-        PlacedSurface surface;
-        Vector3 low, high;
-        bool hasMesh = false;
-    };
-    Array<Placement> placements;
+    // The bodies placed at their state of the step, and the pairs whose boxes touch: movable with fixed,
+    // and movable with movable.
+    BroadPhase broadPhase;
+    Array<char> movable, fixed;
+    Array<BroadPhase::Pair> fixedPairs, movablePairs;
 
     // Islands of the last step, and how many of them had records.
     int islandCount = 0;

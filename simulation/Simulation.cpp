@@ -284,7 +284,7 @@ int Simulation::GetHitKey() const {
         int k = KeyFromTime(GetTime());
         if (k - 1 < numKeys) limit = k - 1;
     }
-    return hitKey < limit ? hitKey : numKeysKinematics - 1;
+    return hitKey >= numKeysKinematics && hitKey < limit ? hitKey : numKeysKinematics - 1;
 }
 
 double Simulation::GetDisplayTime() const {

@@ -76,6 +76,8 @@ public:
     double GetGravity() const override { return gravity; }
     // minTime from the kinematic starts of the enabled bodies and multibodies, and numKeysKinematics.
     void UpdateMinTime() override;
+    // A body could not store its key: the step that records it ends with a failure, which ends the run.
+    void EndRun() override { keyRecordFailed = true; }
     // (key + fraction) x step.
     double TimeFromKey(int k, double fraction = 0) const;
 
@@ -147,7 +149,10 @@ public:
     // The host's edits of the manual contacts (ContactStore.h); they stop the evaluation first.
     void RemoveManualContactsFromTime(double t);
     bool RemoveManualContact(int64_t id);
+    // A manual contact; -1 and no record for a missing body, one body twice, a negative order, or a time
+    // that is not finite or has no key in [0, ComputeNumKeys()).
     int64_t CreateManualContact(Body* a, Body* b, double time, int order);
+    bool IsManualContactTime(double time) const;
     void SetContactEESuser(int64_t id, double eesA, double eesB);
     // The contact the host selected, drawn and picked apart from the others; -1 for none.
     int64_t GetSelectedContactId() const { return selectedContactId; }
@@ -158,6 +163,7 @@ public:
     // ---- The step ----
     // One key for the whole scene: the passes of the table above. Each pass goes on past a failure of
     // one of its parts (StepFailures.h); a body whose forces or integration failed keeps its state.
+    // Throws when a body could not store its key (the run cannot go on).
     void Step();
     // The collision pass: every pair of re-evaluated bodies whose meshes have overlapped for the detect
     // time gets its impulse and a detected contact record, shaped by the pair's manual contact of that
@@ -254,6 +260,8 @@ public:
     void SetSelectedKey(int k) { selectedKey = k; }
     int GetSelectedKey() const;
     void SetHitKey(int k) { hitKey = k; }
+    // The hit key when it lies in [numKeysKinematics, last evaluated key]; numKeysKinematics - 1 (no key)
+    // for a key past the evaluated ones and for one below the kinematic keys.
     int GetHitKey() const;
     // Written by the views while the host plays the recorded motion.
     void SetPlaying(bool on) { playing = on; }
@@ -391,6 +399,7 @@ private:
     // The key arrays were sized by a full reset for the current bodies, step and maximum time, so an
     // incremental run never resizes one while the host reads it.
     bool keysMatchScene = false;
+    bool keyRecordFailed = false;  // set by EndRun in the stepping thread, taken by the step
     int numKeys = 0;
     int numKeysKinematics = 0;
     std::atomic<int> key{0};

@@ -19,6 +19,9 @@ public:
     virtual double GetGravity() const = 0;
     // Recomputes the earliest kinematic start after a body's sequence changed.
     virtual void UpdateMinTime() = 0;
+    // A body could not store its key: the evaluation ends after the current step. A clock that runs no
+    // evaluation has nothing to end.
+    virtual void EndRun() {}
 
     // The key of time t at this clock's step (see TimeToKey).
     int KeyFromTime(double t, double* fraction = nullptr) const {

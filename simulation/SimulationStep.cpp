@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <new>
 
 #include "geometry/MeshQueries.h"
 #include "simulation/KeyTime.h"
@@ -45,6 +46,7 @@ void Simulation::SetKey(int k) {
 // The lists are walked by index in their current order; nothing is added to or removed from them during
 // a step. Each pass goes on past a failure of one of its bodies, springs, pairs or islands, which is
 // counted (StepFailures); a body whose forces or integration failed keeps its state of the last key.
+// A key that could not be stored ends the run: its body has no state to go on from.
 void Simulation::Step() {
     SetKey(GetKey() + 1);
     PropagateReevaluation();
@@ -55,6 +57,10 @@ void Simulation::Step() {
     IntegrateBodies();
     RecordMultiBodies();
     ExtendValidUntil();
+    if (keyRecordFailed) {
+        keyRecordFailed = false;
+        throw std::bad_alloc();
+    }
 }
 
 // A spring that holds a settled body pulls nothing: that body's keys are reused as recorded.

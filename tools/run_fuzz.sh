@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
-# Builds the model-reader fuzz targets with clang (AddressSanitizer and UndefinedBehaviorSanitizer on)
-# and runs each for a while on a seed corpus made of the test fixtures and the interoperability models.
-# Exits non-zero when a target crashes; the input that did it is left in build-fuzz/artifacts/.
-# NX_FUZZ_SECONDS sets the time per target (default 20).
+# Builds the fuzz targets with clang (AddressSanitizer and UndefinedBehaviorSanitizer on) and runs each
+# for a while: the model readers on a seed corpus made of the test fixtures and the interoperability
+# models, the C interface (fuzz_api) on the hand-made call sequences that fuzz_api_seeds writes.
+# Exits non-zero when a target crashes or breaks a contract; the input that did it is left in
+# build-fuzz/artifacts/. NX_FUZZ_SECONDS sets the time per reader (default 20), NX_FUZZ_API_SECONDS the
+# time of the C interface (default 30).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
 seconds=${NX_FUZZ_SECONDS:-20}
+api_seconds=${NX_FUZZ_API_SECONDS:-30}
 interop="$root/tests/fixtures/interop/models"
 formats=(tqn ase zrm zrs 3ds)
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DNX_FUZZ=ON -DNX_SANITIZE=ON -DNX_BENCH=OFF >/dev/null
-cmake --build "$build" -j 8 --target "${formats[@]/#/fuzz_}"
+cmake --build "$build" -j 6 --target "${formats[@]/#/fuzz_}" fuzz_api fuzz_api_seeds
 
 # seeds <format> <corpus folder>: the fixtures (and real models) whose extension belongs to the format.
 seeds() {
@@ -43,4 +46,16 @@ for format in "${formats[@]}"; do
     grep -E 'stat::number_of_executed_units|cov:' "$build/fuzz_$format.log" | tail -n 2
   fi
 done
+corpus="$build/corpus/api"
+mkdir -p "$corpus"
+"$build/bin/fuzz_api_seeds" "$corpus"
+echo "== fuzz_api for ${api_seconds}s on $(ls "$corpus" | wc -l) inputs"
+if ! "$build/bin/fuzz_api" -max_total_time="$api_seconds" -rss_limit_mb=2048 -timeout=20 -print_final_stats=1 \
+    -artifact_prefix="$build/artifacts/api-" "$corpus" 2>"$build/fuzz_api.log"; then
+  tail -n 40 "$build/fuzz_api.log"
+  echo "fuzz_api found a crash or a broken contract: see $build/artifacts/" >&2
+  status=1
+else
+  grep -E 'stat::number_of_executed_units|stat::average_exec_per_sec' "$build/fuzz_api.log"
+fi
 exit $status

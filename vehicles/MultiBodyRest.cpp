@@ -63,6 +63,11 @@ void MultiBody::RecordKey() {
     int k = simulation ? simulation->GetKey() : 0;
     if (k < 1 || k >= GetKeyCount()) return;
     BodyKey* own = KeySlot(k);
+    if (!own) {
+        Log(L"... MultiBody::RecordKey failed");
+        simulation->EndRun();
+        return;
+    }
     if (!IsAtRest()) {
         own->flag = 0;
         PublishKeys(k + 1);

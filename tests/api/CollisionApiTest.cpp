@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 
 #include "nadrix.h"
 
@@ -89,6 +90,47 @@ TEST_F(CollisionApi, CreationFailsForAnUnknownBodyOrANegativeOrder) {
     EXPECT_EQ(collision_CreateManualEEScontact(3, 99, 0.25, 0), -1);
     EXPECT_EQ(collision_CreateManualEEScontact(3, 12, 0.25, -1), -1);
     EXPECT_EQ(collision_GetManualEEScontactCount(), 0);
+}
+
+// A contact of a body with itself, or at a time that maps to no key of the run, would be a record no
+// detection can match; an infinite time even saturated the key into the digits of the body pair, so
+// that the id named other bodies than the record. At the default step and 6 s the keys are 0 to 1200.
+struct RefusedContact {
+    int idA, idB;
+    double t;
+    const char* what;
+};
+void PrintTo(const RefusedContact& c, std::ostream* os) {
+    *os << c.what;
+}
+class CollisionApiRefused : public CollisionApi, public ::testing::WithParamInterface<RefusedContact> {};
+
+TEST_P(CollisionApiRefused, CreationIsRefusedAndLeavesNoRecord) {
+    RefusedContact c = GetParam();
+    EXPECT_EQ(collision_CreateManualEEScontact(c.idA, c.idB, c.t, 0), -1) << c.what;
+    EXPECT_EQ(collision_GetManualEEScontactCount(), 0) << c.what;
+}
+INSTANTIATE_TEST_SUITE_P(Inputs, CollisionApiRefused,
+                         ::testing::Values(RefusedContact{3, 3, 0.25, "one body twice"},
+                                           RefusedContact{12, 12, 0, "one body twice"},
+                                           RefusedContact{3, 12, std::nan(""), "a NaN time"},
+                                           RefusedContact{3, 12, HUGE_VAL, "an infinite time"},
+                                           RefusedContact{3, 12, -HUGE_VAL, "a time of minus infinity"},
+                                           RefusedContact{3, 12, -0.01, "a time before 0"},
+                                           RefusedContact{3, 12, 6.005, "the key after the last one"},
+                                           RefusedContact{3, 12, 1e300, "a time far past the run"}));
+
+TEST_F(CollisionApi, TheFirstAndTheLastKeyOfTheRunTakeAManualContactWhoseIdNamesItsBodies) {
+    const std::pair<double, int> times[] = {{0, 0}, {6.0, 1200}, {-1e-13, 0}};
+    for (auto [t, key] : times) {
+        int64_t id = collision_CreateManualEEScontact(12, 3, t, 0);
+        EXPECT_EQ(id, IdOf(3, 12, key)) << "t = " << t;
+        int a = -1, b = -1;
+        EXPECT_EQ(collision_GetBodyIDs(id, &a, &b), 1);
+        EXPECT_EQ(a, 12);
+        EXPECT_EQ(b, 3);
+        collision_RemoveManualContact(id);
+    }
 }
 
 TEST_F(CollisionApi, TheOrderOfAnIdWithoutManualContactReadsMinusOne) {

@@ -1,23 +1,12 @@
 // A straight central impact set up and read through the C interface alone, as a host does it.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <climits>
 #include <cmath>
-#include <string>
 
 #include "nadrix.h"
+#include "api/ShippedModel.h"
 
 namespace {
-
-// The box model that ships beside the programs (data/models/car_box.ase, 4.5 x 1.8 x 1.4 m).
-std::wstring ShippedModel() {
-    char program[PATH_MAX] = {};
-    ssize_t n = ::readlink("/proc/self/exe", program, sizeof program - 1);
-    std::string path(program, n > 0 ? size_t(n) : 0);
-    path = path.substr(0, path.rfind('/')) + "/data/models/car_box.ase";
-    return std::wstring(path.begin(), path.end());
-}
 
 // Boxes 0.4 m high: the contact point lies 0.2 m above a body's bottom, so at this height the impact is
 // central and no rotation takes energy.

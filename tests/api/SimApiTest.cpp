@@ -3,11 +3,13 @@
 // paints, stopping and the worker priority.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <ostream>
 #include <thread>
 
 #include "nadrix.h"
@@ -210,7 +212,26 @@ TEST_F(SimApiAtOneSecond, SelectedAndHitKeysAreLimitedToTheEvaluatedKeys) {
         sim_SetSelectedKey(key);
         EXPECT_EQ(sim_GetSelectedKey(), expected) << "selected " << key;
     }
-    const std::pair<int, int> hit[] = {{150, 150}, {199, -2}, {500, -2}, {197, 197}};
+    // Below the kinematic keys reads as no key too, not as the value stored.
+    const std::pair<int, int> hit[] = {{150, 150}, {199, -2},     {500, -2},     {197, 197}, {INT_MAX, -2},
+                                       {-1, -1},   {INT_MIN, -2}, {-100000, -2}, {-2, -2}};
+    for (auto [key, expected] : hit) {
+        sim_SetHitKey(key);
+        EXPECT_EQ(sim_GetHitKey(), expected) << "hit " << key;
+    }
+}
+
+// With a pre-phase from -2 s (keys from -400, numKeysKinematics -401) a hit key in the pre-phase stands,
+// and one below it reads as no key, -402, however far below.
+TEST_F(SimApi, AHitKeyBelowTheKinematicKeysReadsAsNoKey) {
+    int id = sim_AddBody(-1);
+    body_SetInitialLinearVelocity(id, 10, 0, 0);
+    kinematicseq_Init(id);
+    ASSERT_LT(sim_GetMinTime(), -1.0);
+    sim_EvalSynchronous(nullptr, nullptr, 0, -1, 0, -1, -1);
+    const int none = sim_GetNumKeysKinematics() - 1;
+    const std::pair<int, int> hit[] = {{none + 1, none + 1}, {-100, -100},    {none, none},
+                                       {none - 1, none},     {-100000, none}, {INT_MIN, none}};
     for (auto [key, expected] : hit) {
         sim_SetHitKey(key);
         EXPECT_EQ(sim_GetHitKey(), expected) << "hit " << key;
@@ -260,6 +281,46 @@ TEST_F(SimApi, StopReturnsPromptlyAndTheRunStaysWhereItStopped) {
     EXPECT_EQ(sim_EvalStatus(), status);
     sim_EvalStop();
 }
+
+// A long run at the finest step starts within the documented wait: the start does not depend on the
+// maximum time. The best of five calls counts, so a busy machine does not decide. Instrumented builds
+// get more time; sizing every key of the run took 0.3 to 0.8 s even without instrumentation.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr auto kStartBound = std::chrono::milliseconds(200);
+#else
+constexpr auto kStartBound = std::chrono::milliseconds(60);
+#endif
+
+struct LongRun {
+    int bodies;
+    double maxTime;
+};
+void PrintTo(const LongRun& run, std::ostream* os) {
+    *os << run.bodies << " bodies, " << run.maxTime << " s";
+}
+class SimApiLongRun : public SimApi, public ::testing::WithParamInterface<LongRun> {};
+
+TEST_P(SimApiLongRun, AnAsynchronousStartReturnsWithinTheDocumentedWait) {
+    auto [bodies, maxTime] = GetParam();
+    auto best = std::chrono::steady_clock::duration::max();
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        sim_New();  // each start is the first of its simulation
+        sim_SetIntegrationStep(1e-4);
+        sim_SetMaxTime(maxTime);
+        for (int i = 0; i < bodies; ++i) {
+            int id = sim_AddBody(-1);
+            body_SetInitialPosition(id, 10.0 * i, 0, 100);
+            body_SetInitialLinearVelocity(id, 1, 0.5 * i, 0);
+        }
+        auto start = std::chrono::steady_clock::now();
+        sim_EvalAsynchronous(nullptr, nullptr, 0, -1, 0, -1, -1);
+        best = std::min(best, std::chrono::steady_clock::now() - start);
+        sim_EvalStop();
+    }
+    EXPECT_LT(best, kStartBound) << "about 50 ms promised";
+    EXPECT_GT(sim_EvalStatus(), 0.0) << "the worker ran";
+}
+INSTANTIATE_TEST_SUITE_P(FineStep, SimApiLongRun, ::testing::Values(LongRun{20, 30}, LongRun{1, 300}));
 
 TEST_F(SimApi, RefreshStopModeComputesTwoStepsFromZeroAndPostsOnce) {
     sim_AddBody(-1);

@@ -325,6 +325,27 @@ TEST(BodyRecordKey, NeverOverwritesKeyZeroNorWritesPastTheKeys) {
     EXPECT_EQ(body.GetState(0).position, Vector3(1, 1, 1));
 }
 
+// The keys of a run are stored chunk by chunk as they are recorded; a chunk that cannot be had ends the
+// run at that key.
+TEST(BodyRecordKey, AKeyWhoseChunkCannotBeHadIsLoggedAndEndsTheRun) {
+    TestClock clock;
+    clock.numKeys = 3001;
+    Body body(&clock);
+    Prepare(body, 10, {0, 0, 0}, {1, 0, 0});
+    ClearLog();
+    const int firstChunk = KeyStore::kChunkKeys;
+    for (int k = 1; k < firstChunk; ++k) clock.Step(body);
+    EXPECT_EQ(clock.endedRuns, 0) << "the keys of the first chunk were had at the reset";
+    ArrayStorage::FailNextAllocations(1);
+    clock.Step(body);
+    ArrayStorage::FailNextAllocations(0);
+    EXPECT_EQ(clock.endedRuns, 1);
+    EXPECT_EQ(body.GetPublishedKeyCount(), firstChunk) << "the key that could not be stored is not published";
+    std::vector<std::string> lines = KeptLogLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("... Body::RecordKey failed"), std::string::npos) << lines[0];
+}
+
 // The host reads while the worker records: every state read is a key the worker finished, never an
 // unwritten one.
 TEST(BodyThreads, TheHostReadsOnlyKeysTheWorkerHasPublished) {

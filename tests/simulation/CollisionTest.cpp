@@ -171,8 +171,9 @@ TEST(RestingContacts, OfABoxMovingAwayStillHoldItsOverlapAlongTheGroundNormal) {
 }
 
 // A finely meshed box spinning as it sinks through the ground plane: far more crossings than 30, of
-// which the 30 fastest approaching stay, those farthest from the spin axis.
-TEST(RestingContacts, OnThePlaneKeepTheThirtyFastestAndLeaveOutTheExcludedRectangle) {
+// which the four that span the section through the box are kept, one near each of its corners, each
+// with the fastest approach of the crossings merged into it.
+TEST(RestingContacts, OnThePlaneKeepTheCornersOfTheSectionAndLeaveOutTheExcludedRectangle) {
     TestClock clock;
     RefPtr<Body> box(new Body(&clock));
     MakeBox(*box, {4, 2, 1}, 800, {0, 0, 0.48}, {0, 0, -0.3}, {0, 0, 2}, {}, 12);
@@ -180,22 +181,21 @@ TEST(RestingContacts, OnThePlaneKeepTheThirtyFastestAndLeaveOutTheExcludedRectan
     ASSERT_GT(plane.CollectOverlaps(), 30);
     Array<Constraint> list;
     plane.AddPlaneContactConstraints(box.Get(), list, 0, 0.1, 0.8, nullptr, nullptr);
-    ASSERT_EQ(list.Count(), 30);
-    double slowest = 1e300;
+    ASSERT_EQ(list.Count(), 4);
+    bool cornerTaken[4] = {false, false, false, false};
     for (const Constraint& c : list) {
         ExpectVectorNear(c.normal, {0, 0, 1}, 1e-12);
         EXPECT_NEAR(c.point.z, 0, 1e-9);
         EXPECT_FALSE(c.bodyB);
-        // The fastest of the crossings merged into it, all within 0.1 m, where the speed differs by at
-        // most |w| x 0.1.
         double speed = Vector3::Length(box->GetPointVelocity(c.point));
         EXPECT_GE(c.approachSpeed, speed - 1e-12);
         EXPECT_LE(c.approachSpeed, speed + 2 * 0.1);
-        slowest = std::min(slowest, c.approachSpeed);
+        int corner = (c.point.x > 0 ? 1 : 0) + (c.point.y > 0 ? 2 : 0);
+        EXPECT_FALSE(cornerTaken[corner]) << "one contact per corner";
+        cornerTaken[corner] = true;
+        EXPECT_LT(std::hypot(std::abs(c.point.x) - 2, std::abs(c.point.y) - 1), 0.25)
+            << "near a corner of the section";
     }
-    // The slowest crossing points lie at the middle of the long sides, 1 m from the axis.
-    EXPECT_GT(slowest, Vector3::Length(box->GetPointVelocity({0, 1, 0})));
-    for (int i = 1; i < list.Count(); ++i) EXPECT_GE(list[i - 1].approachSpeed, list[i].approachSpeed);
 
     Array<Constraint> outside;
     Vector2 low(-10, -10), high(10, 0.2);

@@ -327,8 +327,8 @@ TEST_F(ConstraintRows, ALimitRowPushesOnlyBackFromTheLimitUnlessItIsLocked) {
     EXPECT_EQ(locked.hi.At(0, 5), kOpen);
 }
 
-// A penetrating contact adds a push-out to its bounce: none within the half-millimetre slop, a fifth of
-// the depth beyond it per step, and at most 0.1 m/s however deep it is.
+// A penetrating contact adds a push-out to its bounce: none within the slop of a tenth of a millimetre, a
+// fifth of the depth beyond it per step, and at most 0.1 m/s however deep it is.
 TEST_F(ConstraintRows, AContactPushesOutItsPenetrationBeyondTheSlopAtABoundedSpeed) {
     Constraint c(kConstraintContact, 0.7);
     c.bodyA = a;
@@ -337,7 +337,7 @@ TEST_F(ConstraintRows, AContactPushesOutItsPenetrationBeyondTheSlopAtABoundedSpe
     c.restitution = 0;
     const struct {
         double depth, push;  // m, m/s
-    } cases[] = {{0, 0}, {0.0005, 0}, {0.0015, 0.2 * 0.001 / clock.step}, {0.5, 0.1}};
+    } cases[] = {{0, 0}, {0.0001, 0}, {0.0011, 0.2 * 0.001 / clock.step}, {0.5, 0.1}};
     for (const auto& k : cases) {
         c.distance = k.depth;
         Rows rows(c, clock);
@@ -357,9 +357,7 @@ TEST_F(ConstraintRows, ContactRowsAreTheRelativeVelocitiesOfTheMaterialPointsAlo
     c.restitution = 0.3;
     Rows rows(c, clock);
     ASSERT_EQ(rows.written, 3);
-    Vector3 n = c.normal, t1, t2;
-    PerpendicularBasis(n, &t1, &t2);
-    const Vector3 directions[3] = {n, t1, t2};
+    Vector3 n = c.normal;
     Vector3 localA = Matrix3::Transform(a->rotationInverse, c.point - a->position);
     Vector3 localB = Matrix3::Transform(b->rotationInverse, c.point - b->position);
     auto separation = [&](double dt) {
@@ -372,6 +370,13 @@ TEST_F(ConstraintRows, ContactRowsAreTheRelativeVelocitiesOfTheMaterialPointsAlo
     };
     double dt = 1e-6;
     Vector3 rate = (separation(dt) - separation(-dt)) / (2 * dt);
+    // The contact slides: the first friction row lies along the slip, the second across it.
+    Vector3 slip = rate - n * Vector3::Dot(rate, n);
+    ASSERT_GT(Vector3::Length(slip), 0.1);
+    Vector3 t1 = Vector3::Normalized(slip), t2 = Vector3::Cross(n, t1);
+    const Vector3 directions[3] = {n, t1, t2};
+    EXPECT_NEAR(rows.Rate(1, a.Get(), b.Get()), Vector3::Length(slip), 1e-6) << "along the slip";
+    EXPECT_NEAR(rows.Rate(2, a.Get(), b.Get()), 0, 1e-6) << "across the slip";
     for (int r = 0; r < 3; ++r)
         EXPECT_NEAR(rows.Rate(r, a.Get(), b.Get()), Vector3::Dot(rate, directions[r]), 1e-6) << "row " << r;
 

@@ -324,6 +324,68 @@ TEST(Evaluation, AFailureInTheWorkerEndsTheRunWithALogLineAndTheFinalNotificatio
     EXPECT_NE(lines[0].find("... EvalWorker::EvalThreadProc failed"), std::string::npos) << lines[0];
 }
 
+// The keys are stored chunk by chunk as the run records them; a chunk that cannot be had ends the run
+// at that key, in the caller's thread as in the worker.
+TEST(Evaluation, AKeyThatCannotBeStoredEndsTheRunAtThatKeyWithALogLine) {
+    const int failing = KeyStore::kChunkKeys;  // the first key of the second chunk
+    for (bool asynchronous : {false, true}) {
+        Simulation s;
+        std::vector<ProbeBody*> bodies = BuildScene(s, 6.0);
+        bodies[2]->failRecordAtKey = failing;
+        ClearLog();
+        if (asynchronous) {
+            // The worker's own line comes when its run has ended.
+            auto workerEnded = [] {
+                for (const std::string& line : KeptLogLines())
+                    if (line.find("EvalWorker::EvalThreadProc failed") != std::string::npos) return true;
+                return false;
+            };
+            s.EvalAsynchronous(nullptr, 0, nullptr, -1);
+            auto start = Clock::now();
+            while (!workerEnded() && MillisecondsSince(start) < 60000) plat::Sleep(1);
+            s.StopEval();
+        } else {
+            EXPECT_THROW(s.EvalSynchronous(nullptr, 0, nullptr, -1), std::bad_alloc) << "it reaches the caller";
+        }
+        EXPECT_EQ(s.GetKey(), failing) << "asynchronous " << asynchronous;
+        EXPECT_EQ(bodies[2]->GetPublishedKeyCount(), failing);
+        EXPECT_EQ(bodies[3]->GetPublishedKeyCount(), failing + 1) << "the other bodies finished the step";
+        std::vector<std::string> lines = KeptLogLines();
+        ASSERT_EQ(lines.size(), asynchronous ? 2u : 1u);
+        EXPECT_NE(lines[0].find("... Body::RecordKey failed"), std::string::npos) << lines[0];
+        if (asynchronous) {
+            EXPECT_NE(lines[1].find("... EvalWorker::EvalThreadProc failed"), std::string::npos) << lines[1];
+        }
+    }
+}
+
+// Twenty bodies at the finest step for 30 s: the keys of the whole run would take 770 MB. Stopped after
+// 1 s of simulated time, the run holds about the keys it computed.
+TEST(Evaluation, TheKeysOfALongRunTakeMemoryAsTheyAreComputed) {
+    Simulation s;
+    s.SetIntegrationStep(1e-4);
+    s.SetMaxTime(30);
+    std::vector<ProbeBody*> bodies;
+    for (int i = 0; i < 20; ++i)
+        bodies.push_back(AddProbe(s, {{10.0 * i, 0, 100}, {1, 0.5 * i, 0}, {0.1, 0.2, 0.3}}));
+    s.EvalAsynchronous(nullptr, 0, nullptr, -1);
+    auto start = Clock::now();
+    while (s.GetTime() < 1.0 && MillisecondsSince(start) < 60000) plat::Sleep(1);
+    s.StopEval();
+    const size_t wholeRun = size_t(bodies.size()) * size_t(s.GetNumKeys()) * sizeof(BodyKey);
+    size_t held = 0;
+    for (ProbeBody* body : bodies) {
+        size_t computed = size_t(body->GetPublishedKeyCount()) * sizeof(BodyKey);
+        size_t table = size_t(s.GetNumKeys() / KeyStore::kChunkKeys + 1) * sizeof(void*);
+        EXPECT_LE(body->GetKeyBytes(), computed + KeyStore::kChunkKeys * sizeof(BodyKey) + table)
+            << "at most one chunk more than the keys computed";
+        held += body->GetKeyBytes();
+    }
+    if (s.GetTime() < 2.0) {
+        EXPECT_LT(held, wholeRun / 10) << "stopped at " << s.GetTime() << " s";
+    }
+}
+
 TEST(Evaluation, DestroyingASimulationWaitsForItsWorker) {
     int before = ProbeBody::live;
     {

@@ -225,6 +225,51 @@ TEST_F(RestingScene, ABoxRestingOnTheGroundStaysStill) {
     EXPECT_LT(Vector3::Length(Horizontal(end.position - Vector3(1, 2, 0))), 0.001) << "stays in place";
 }
 
+struct RampCase {
+    double mu;
+    double turnDegrees;  // of the ramp about z
+};
+class RampBox : public RestingScene, public ::testing::WithParamInterface<RampCase> {};
+
+// A box on a fixed ramp of 30 degrees, turned by any angle about z: friction acts against the slip, so
+// the box slides down the slope at g (sin theta - mu cos theta) when tan theta > mu and stays where it was
+// set down when tan theta < mu.
+TEST_P(RampBox, SlidesAtTheAccelerationOfTheFrictionLawOrHolds) {
+    auto [mu, degrees] = GetParam();
+    const double theta = kPi / 6, turn = degrees * kPi / 180;
+    Quaternion q = Quaternion::FromAxisAngle({0, 0, 1}, turn) * Quaternion::FromAxisAngle({0, 1, 0}, theta);
+    const Vector3 centre(0, 0, 8);
+    Body* ramp = AddBox(*s, {20, 6, 1}, 10000, centre, q);
+    ramp->flags = kBodyFixed;
+    ramp->SetAdhesion(20);
+    Body* box = AddBox(*s, {1, 1, 0.5}, 100, centre + Quaternion::Rotate(q, {-5, 0, 0.75}), q);
+    box->SetStaticFriction(mu);
+    Evaluate(2);
+    EXPECT_EQ(s->GetFailedIslandCount(), 0);
+
+    Vector3 down = Quaternion::Rotate(q, {1, 0, 0});
+    Vector3 v1 = box->GetState(0.5).linearVelocity, v2 = box->GetState(1.5).linearVelocity;
+    if (std::tan(theta) > mu) {
+        double expected = kGravity * (std::sin(theta) - mu * std::cos(theta));
+        EXPECT_NEAR(Vector3::Dot(v2 - v1, down), expected, 0.03 * expected) << "m/s^2 down the slope";
+        EXPECT_LT(Vector3::Length(v2 - v1 - down * Vector3::Dot(v2 - v1, down)), 0.03 * expected)
+            << "slides straight down";
+    } else {
+        EXPECT_LT(Vector3::Length(box->GetState(2).position - box->GetState(0).position), 0.001)
+            << "m, holds";
+    }
+    Vector3 up = Quaternion::Rotate(q, {0, 0, 1});
+    double height = Vector3::Dot(box->GetState(2).position - centre, up);
+    EXPECT_GT(height, 0.75 - 0.002) << "stays on the ramp's face";
+}
+std::vector<RampCase> RampCases() {
+    std::vector<RampCase> cases;
+    for (double mu : {0.3, 0.8})
+        for (double degrees : {0.0, 20.0, 45.0, 70.0, 90.0, 135.0}) cases.push_back({mu, degrees});
+    return cases;
+}
+INSTANTIATE_TEST_SUITE_P(Turns, RampBox, ::testing::ValuesIn(RampCases()));
+
 // ---- Joints ----------------------------------------------------------------------------------------
 
 struct PendulumCase {

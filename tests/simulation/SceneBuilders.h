@@ -9,12 +9,14 @@
 #include <stdexcept>
 #include <thread>
 
+#include "geometry/ArrayStorage.h"
 #include "geometry/SurfaceGenerators.h"
 #include "simulation/Body.h"
 #include "simulation/Simulation.h"
 
 // A body that counts its live instances and the step's calls on it, can be told to throw in its force
-// computation or to sleep there, reports a chosen type and kinematic start, and exposes its recorded keys.
+// computation or to sleep there, can be refused the memory for a key, reports a chosen type and kinematic
+// start, and exposes its recorded keys.
 class ProbeBody : public Body {
 public:
     explicit ProbeBody(SimulationClock* owner) : Body(owner) { ++live; }
@@ -33,7 +35,10 @@ public:
     }
     void RecordKey() override {
         ++records;
+        bool fail = GetSimulation() && GetSimulation()->GetKey() == failRecordAtKey;
+        if (fail) ArrayStorage::FailNextAllocations(1);
         Body::RecordKey();
+        if (fail) ArrayStorage::FailNextAllocations(0);
     }
     double GetKinStartTime() const override { return kinematicStart; }
     void ResetToTime(double t) override {
@@ -51,6 +56,7 @@ public:
     double kinematicStart = 0;
     bool throwInForces = false;
     int sleepMicroseconds = 0;
+    int failRecordAtKey = -1;  // the allocations of this key's recording fail
 };
 
 // A probe with a collision mesh: a box of the given size.

@@ -388,8 +388,10 @@ TEST_F(KeySelection, SelectedKeysAreClampedIntoTheEvaluatedRangeWithTheUpperEndW
     }
 }
 
+// Below the kinematic keys (numKeysKinematics is -1 here) a hit key reads as no key as well.
 TEST_F(KeySelection, HitKeysBeyondTheEvaluatedOnesReadAsNoKey) {
-    const std::pair<int, int> cases[] = {{150, 150}, {198, 198}, {199, -2}, {500, -2}, {-1, -1}, {-9, -9}};
+    const std::pair<int, int> cases[] = {{150, 150}, {198, 198}, {199, -2}, {500, -2},
+                                         {-1, -1},   {-9, -2},   {-2, -2}};
     for (auto [hit, expected] : cases) {
         s.SetHitKey(hit);
         EXPECT_EQ(s.GetHitKey(), expected) << "hit " << hit;

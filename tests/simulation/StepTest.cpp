@@ -15,7 +15,9 @@
 namespace {
 
 std::vector<BodyKey> KeysOf(const ProbeBody& body) {
-    return std::vector<BodyKey>(body.keys.begin(), body.keys.end());
+    std::vector<BodyKey> keys;
+    for (int k = 0; k < body.keys.Count(); ++k) keys.push_back(body.keys[k]);
+    return keys;
 }
 
 void ExpectSameKeys(const std::vector<BodyKey>& actual, const std::vector<BodyKey>& expected,

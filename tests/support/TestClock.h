@@ -13,6 +13,7 @@ public:
     int GetNumKeys() const override { return numKeys; }
     double GetGravity() const override { return gravity; }
     void UpdateMinTime() override { ++minTimeUpdates; }
+    void EndRun() override { ++endedRuns; }
 
     // One key for the given bodies in the simulation's pass order: advance the key, each body's own
     // forces plus gravity, then integrate and record each body.
@@ -30,6 +31,7 @@ public:
     int numKeys = 1201;
     double gravity = kGravity;
     int minTimeUpdates = 0;
+    int endedRuns = 0;
 
 private:
     void AddForces(Body& body) {

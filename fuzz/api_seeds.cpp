@@ -1,0 +1,178 @@
+// api_seeds: writes the C-interface fuzz target's seed corpus, a few hand-made call sequences, into the
+// folder given. The sequences name their calls, so they keep their meaning as the tables grow.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fuzz/ApiFuzz.h"
+
+namespace {
+
+using namespace apifuzz;
+
+// Selectors of Scene::bodies: the ground first, then the bodies in the order they were added.
+constexpr uint8_t kGround = 0, kFirst = 1, kSecond = 2;
+
+class Sequence {
+public:
+    Sequence& Call(const char* name) {
+        int row = IndexOfCall(name);
+        if (row < 0) {
+            std::fprintf(stderr, "api_seeds: no row %s\n", name);
+            std::exit(1);
+        }
+        bytes.push_back(uint8_t(row & 0xFF));
+        bytes.push_back(uint8_t(row >> 8));
+        return *this;
+    }
+    Sequence& Pick(uint8_t selector) {
+        bytes.push_back(selector);
+        return *this;
+    }
+    Sequence& Int(int value) {
+        Pick(pick::kIntRaw);
+        return Append(&value, sizeof value);
+    }
+    Sequence& Double(double value) {
+        Pick(pick::kDoubleRaw);
+        return Append(&value, sizeof value);
+    }
+    Sequence& Doubles(double x, double y, double z) { return Double(x).Double(y).Double(z); }
+    // The bytes of an evaluation row: run length, two windows, start time, body, flag and contact.
+    Sequence& Evaluate(const char* name, uint8_t windows, int body) {
+        Call(name).Pick(0x80).Pick(windows).Pick(windows).Double(0).Int(body).Pick(pick::kIntZero);
+        return Pick(pick::kIdMinusOne);
+    }
+    void Write(const std::string& path) const {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) std::exit(1);
+        std::fclose(f);
+    }
+
+private:
+    Sequence& Append(const void* data, size_t size) {
+        const auto* p = static_cast<const uint8_t*>(data);
+        bytes.insert(bytes.end(), p, p + size);
+        return *this;
+    }
+    std::vector<uint8_t> bytes;
+};
+
+// Two boxes of the fixture model meet head-on; the contact found is read and edited.
+Sequence HeadOn() {
+    Sequence s;
+    s.Call("sim_AddBody").Int(-1).Call("sim_AddBody").Int(-1);
+    for (uint8_t body : {kFirst, kSecond}) {
+        s.Call("body_SetSurface").Pick(body).Pick(0);
+        s.Call("body_SetAutoEES").Pick(body).Pick(pick::kIntZero).Pick(pick::kIntZero);
+        s.Call("body_SetMass").Pick(body).Double(1000);
+    }
+    s.Call("body_SetInitialPosition").Pick(kFirst).Doubles(0, 0, 0.6);
+    s.Call("body_SetInitialPosition").Pick(kSecond).Doubles(1.3, 0, 0.6);
+    s.Call("body_SetInitialLinearVelocity").Pick(kFirst).Doubles(8, 0, 0);
+    s.Call("body_SetInitialLinearVelocity").Pick(kSecond).Doubles(-8, 0, 0);
+    s.Evaluate("sim_EvalSynchronous", 1, -1);
+    s.Call("collision_GetBodyIDs").Pick(0).Pick(pick::kPointer).Pick(pick::kPointer);
+    s.Call("collision_GetEES").Pick(0);
+    for (int i = 0; i < 6; ++i) s.Pick(i % 2 ? pick::kNull : pick::kPointer);
+    s.Call("collision_SetFriction").Pick(0).Pick(pick::kNaN);
+    s.Call("collision_SetPlaneNormal").Pick(0).Pick(pick::kZero).Pick(pick::kZero).Pick(pick::kZero);
+    s.Evaluate("sim_EvalSynchronous", 0, 1);
+    s.Call("collision_RemoveManualContact").Pick(0);
+    return s;
+}
+
+// A braking sequence before the impact, edited with values out of every range, then a worker run.
+Sequence Kinematics() {
+    Sequence s;
+    s.Call("sim_AddBody").Int(-1);
+    s.Call("body_SetInitialLinearVelocity").Pick(kFirst).Doubles(15, 0, 0);
+    s.Call("kinematicseq_Init").Pick(kFirst);
+    s.Call("kinematicseq_Add").Pick(kFirst).Double(-0.5);
+    s.Call("kinematicseq_SetLength").Pick(kFirst).Int(0).Int(1).Pick(pick::kNaN).Pick(pick::kInfinity);
+    s.Call("kinematicseq_SetRadius").Pick(kFirst).Int(1).Pick(pick::kMinusHuge);
+    s.Call("kinematicseq_SetBrakeLag").Pick(kFirst).Int(2).Double(-3);
+    s.Call("kinematicseq_SetPosition").Pick(kFirst).Int(0).Double(-40).Double(2);
+    s.Call("sim_EvalKinematics").Pick(kFirst);
+    s.Call("kinematicseq_GetRotationQ").Pick(kFirst).Int(0).Int(1);
+    for (int i = 0; i < 4; ++i) s.Pick(i % 2 ? pick::kNull : pick::kPointer);
+    s.Evaluate("sim_EvalAsynchronous", 2, -1);
+    s.Call("sim_GetHitKey").Call("body_GetPosition").Pick(kFirst).Double(-1);
+    s.Pick(pick::kPointer).Pick(pick::kPointer).Pick(pick::kNull);
+    s.Call("kinematicseq_Remove").Pick(kFirst).Int(0).Call("sim_EvalStop");
+    return s;
+}
+
+// The finest step and the longest run, keys at both ends of their range, manual contacts refused.
+Sequence Limits() {
+    Sequence s;
+    s.Call("sim_SetIntegrationStep").Double(1e-4).Call("sim_SetMaxTime").Double(300);
+    s.Call("sim_AddBody").Int(-1).Call("sim_AddBody").Pick(pick::kIntMax);
+    s.Call("sim_Reset").Pick(pick::kZero);
+    s.Call("sim_SetHitKey").Pick(pick::kIntMin).Call("sim_GetHitKey");
+    s.Call("sim_SetSelectedKey").Pick(pick::kIntMax).Call("sim_GetSelectedKey");
+    s.Call("collision_CreateManualEEScontact").Pick(kFirst).Pick(kFirst).Double(0.1).Int(0);
+    s.Call("collision_CreateManualEEScontact").Pick(kFirst).Pick(kSecond).Pick(pick::kNaN).Int(0);
+    s.Call("collision_CreateManualEEScontact").Pick(kFirst).Pick(kSecond).Pick(pick::kInfinity).Int(0);
+    s.Call("collision_CreateManualEEScontact").Pick(kFirst).Pick(kGround).Double(0.05).Int(1);
+    s.Evaluate("sim_EvalAsynchronous", 0, -1);
+    s.Call("sim_EvalStatus").Call("sim_Delete");
+    s.Call("body_GetMass").Pick(kFirst).Pick(pick::kPointer).Call("sim_EvalStatus").Call("sim_New");
+    return s;
+}
+
+// A car and a barrier beside a plain body, edited, evaluated and removed.
+Sequence Kinds() {
+    Sequence s;
+    s.Call("sim_AddCar").Int(-1).Call("sim_AddBarrier").Int(-1).Call("sim_AddBody").Int(-1);
+    s.Call("barrier_SetLevel").Pick(kSecond).Pick(pick::kNaN);
+    s.Call("barrier_SetCOGheight").Pick(kSecond).Pick(pick::kMinusHuge);
+    s.Call("barrier_GetLevel").Pick(kFirst).Pick(pick::kPointer);
+    s.Call("body_SetInitialLinearVelocity").Pick(kFirst).Doubles(10, 0, 0);
+    s.Evaluate("sim_EvalSynchronous", 0, -1);
+    s.Call("sim_RemoveCar").Pick(kSecond).Call("sim_RemoveCar").Pick(kFirst);
+    s.Evaluate("sim_EvalAsynchronous", 1, -1);
+    return s;
+}
+
+// Ids that no body has, the ground's, and extreme values for the setters.
+Sequence UnknownIds() {
+    Sequence s;
+    s.Call("sim_AddBody").Int(5).Call("sim_AddBody").Int(5).Call("sim_RemoveBody").Int(5);
+    for (uint8_t id : {pick::kIntMinusOne, pick::kIntGround, pick::kIntMin, pick::kInt999}) {
+        s.Call("body_GetMass").Pick(id).Pick(pick::kPointer);
+        s.Call("body_SetMass").Pick(id).Pick(pick::kHuge);
+        s.Call("body_GetInfo").Pick(id).Double(0.5);
+        for (int i = 0; i < 7; ++i) s.Pick(pick::kPointer);
+        s.Call("kinematicseq_GetCount").Pick(id).Pick(pick::kPointer);
+    }
+    s.Call("body_SetSize").Pick(kFirst).Pick(pick::kZero).Pick(pick::kMinusInfinity).Pick(pick::kDenormal);
+    s.Call("body_SetAnimInfo").Pick(kFirst).Pick(7).Int(1).Int(1).Int(0).Int(1);
+    s.Call("collision_GetTime")
+        .Pick(pick::kIdOfBodies)
+        .Pick(kFirst)
+        .Pick(kGround)
+        .Pick(9)
+        .Pick(pick::kPointer);
+    s.Call("collision_SetSelected").Pick(pick::kIdMax).Call("collision_GetSelected");
+    s.Evaluate("sim_EvalSynchronous", 0, 5);
+    return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: api_seeds <corpus folder>\n");
+        return 2;
+    }
+    std::string dir = argv[1];
+    HeadOn().Write(dir + "/head_on");
+    Kinematics().Write(dir + "/kinematics");
+    Limits().Write(dir + "/limits");
+    UnknownIds().Write(dir + "/unknown_ids");
+    Kinds().Write(dir + "/kinds");
+    return 0;
+}
