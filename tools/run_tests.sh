@@ -4,7 +4,8 @@
 # Exits non-zero on the first failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc)
+# NX_JOBS caps build and test jobs when several runs share the machine.
+jobs=${NX_JOBS:-$(nproc)}
 
 # run_config <build folder> <ctest label regex or ""> <cmake options...>
 run_config() {
