@@ -7,6 +7,7 @@
 #include <new>
 #include <utility>
 
+#include "platform/Font.h"
 #include "platform/Window.h"
 
 namespace plat {
@@ -26,6 +27,7 @@ void FillClipped(PixelSurface& target, int64_t left, int64_t top, int64_t right,
     top = std::max<int64_t>(top, 0);
     right = std::min<int64_t>(right, target.Width());
     bottom = std::min<int64_t>(bottom, target.Height());
+    if (left >= right) return;  // wholly left or right of the surface, or turned inside out
     for (int64_t y = top; y < bottom; ++y) std::fill(target.Row(int(y)) + left, target.Row(int(y)) + right, kOpaque | color);
 }
 
@@ -92,6 +94,33 @@ Bitmap* Dc::SelectBitmap(Bitmap* bitmap) {
 Pen Dc::SelectPen(const Pen& newPen) { return std::exchange(pen, newPen); }
 
 Brush Dc::SelectBrush(const Brush& newBrush) { return std::exchange(brush, newBrush); }
+
+const Font* Dc::SelectFont(const Font* newFont) {
+    const Font* before = std::exchange(font, newFont);
+    return before ? before : &Font::StockGui();
+}
+
+Color Dc::SetTextColor(Color color) { return std::exchange(textColor, color); }
+
+Color Dc::SetBackgroundColor(Color color) { return std::exchange(backgroundColor, color); }
+
+BackgroundMode Dc::SetBackgroundMode(BackgroundMode mode) { return std::exchange(backgroundMode, mode); }
+
+Size Dc::GetTextExtent(std::wstring_view text) const {
+    const Font& f = font ? *font : Font::StockGui();
+    return {f.TextWidth(text), f.Height()};
+}
+
+void Dc::TextOut(int x, int y, std::wstring_view text) {
+    PixelSurface* target = Target();
+    if (!target) return;
+    const Font& f = font ? *font : Font::StockGui();
+    if (backgroundMode == BackgroundMode::Opaque) {
+        Size extent = GetTextExtent(text);
+        FillClipped(*target, x, y, int64_t(x) + extent.cx, int64_t(y) + extent.cy, backgroundColor);
+    }
+    f.Draw(*target, x, y, text, textColor);
+}
 
 PixelSurface* Dc::Target() {
     if (window) return &window->Pixels();

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "nxplatform.h"
@@ -11,6 +12,7 @@
 
 namespace plat {
 
+class Font;
 class Window;
 
 // A colour as 0x00RRGGBB. Pixels are written opaque (alpha 0xFF); reading a pixel drops the alpha.
@@ -32,6 +34,13 @@ struct Point {
 struct Rect {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
+
+struct Size {
+    int cx = 0, cy = 0;
+};
+
+// Whether text first fills its cells with the background colour.
+enum class BackgroundMode { Transparent, Opaque };
 
 // A pen draws lines and outlines. Width 0 and 1 draw one pixel; a wider pen draws a square of that side
 // centred on each pixel of the line. The null pen draws nothing.
@@ -80,6 +89,9 @@ private:
 // operation is clipped to the surface. A new context has the black one-pixel pen, the white brush, the
 // current position (0, 0) and the dpi of the context it was made compatible with (96 otherwise). A
 // context is used by one thread at a time; the NxCanvas* of the C interface is its address.
+//
+// Text, as GDI's TextOut with top-left alignment: a new context has the stock GUI font
+// (Font::StockGui), black text and an opaque white background.
 class PLAT_API Dc {
 public:
     // The context of the window's client area; destroying it releases it.
@@ -109,6 +121,12 @@ public:
     // Select a pen or brush and return the one selected before.
     Pen SelectPen(const Pen& pen);
     Brush SelectBrush(const Brush& brush);
+    // Selects the font (null: the stock GUI font) and returns the one selected before. The font must
+    // outlive its selection.
+    const Font* SelectFont(const Font* font);
+    Color SetTextColor(Color color);
+    Color SetBackgroundColor(Color color);
+    BackgroundMode SetBackgroundMode(BackgroundMode mode);
 
     // The size of the pixels drawn into; 0 × 0 without any.
     int Width() const;
@@ -128,6 +146,11 @@ public:
     // Fills the polygon (even-odd rule) with the selected brush, then outlines it with the selected pen.
     // Fewer than two points draw nothing.
     void Polygon(const Point* points, int count);
+    // Draws the text in the selected font and the text colour with the top-left corner of its cells at
+    // (x, y); with an opaque background the cells' rectangle is filled with the background colour first.
+    void TextOut(int x, int y, std::wstring_view text);
+    // The width and height in pixels of the cells the text covers in the selected font.
+    Size GetTextExtent(std::wstring_view text) const;
     // The colour at the pixel, or kInvalidColor outside the surface.
     Color GetPixel(int x, int y) const;
     // Copies the source's w × h pixels at (sx, sy) to (x, y), clipped to both surfaces (a source pixel
@@ -148,6 +171,10 @@ private:
     Pen pen = Pen::Solid(0, Rgb(0, 0, 0));
     Brush brush = Brush::Solid(Rgb(255, 255, 255));
     Point position;
+    const Font* font = nullptr;  // null: the stock GUI font
+    Color textColor = Rgb(0, 0, 0);
+    Color backgroundColor = Rgb(255, 255, 255);
+    BackgroundMode backgroundMode = BackgroundMode::Opaque;
     int dpiX = kDefaultDpi, dpiY = kDefaultDpi;
     std::vector<double> crossings;  // scratch of the polygon fill, kept between calls
 };
