@@ -334,7 +334,7 @@ int Simulation::NearestKey(const Vector3& origin, const Vector3& direction, cons
     }
 }
 
-BoundingBox Simulation::GetExtents(RefAPI*, bool onlySelected, double) const {
+BoundingBox Simulation::GetExtents(RefAPI* renderer, bool onlySelected, double displayTime) const {
     try {
         BoundingBox all;
         bool started = false;
@@ -370,6 +370,9 @@ BoundingBox Simulation::GetExtents(RefAPI*, bool onlySelected, double) const {
             if (!multiBody || body->IsDisabled() || (onlySelected && !body->selected)) continue;
             sample([&](double t) { return multiBody->GetWorldBox(t); });
         }
+        sceneManagers.ForEach([&](const SceneManagerBase* manager) {
+            if (manager) unite(manager->GetExtents(renderer, onlySelected, displayTime));
+        });
         return all;
     } catch (...) {
         return BoundingBox();

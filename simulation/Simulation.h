@@ -12,6 +12,7 @@
 #include "geometry/RefCounted.h"
 #include "geometry/RefPtr.h"
 #include "geometry/Vector2.h"
+#include "scene/SceneManagers.h"
 #include "simulation/Body.h"
 #include "simulation/ContactStore.h"
 #include "simulation/EEScontact.h"
@@ -136,6 +137,10 @@ public:
     // through the scene queries, and the multibodies' hooks into the resting contacts and the
     // propagation of re-evaluation (their world boxes) through the Body virtuals of the table above.
     //
+    // The scene managers in their fixed order and the terrain; a slot stays null until its kind exists.
+    SceneManagers& Scene() { return sceneManagers; }
+    const SceneManagers& Scene() const { return sceneManagers; }
+
     // The terrain rectangle; equal corners mean none.
     void SetTerrainRect(const Vector2& min, const Vector2& max);
     const Vector2& GetTerrainRectMin() const { return groundRectMin; }
@@ -297,7 +302,9 @@ public:
     // size, the others within a sixth. The contact found is copied into `contact` (may be null).
     int NearestCollisionKey(const Vector3& origin, const Vector3& direction, const Vector3& axis1,
                             const Vector3& axis2, bool ignoreSelected, EEScontact* contact) const;
-    // The box around every body over the evaluated times, only the selected ones when asked.
+    // The box around every body over the evaluated times and the extents of every scene manager (the
+    // cameras' at the display time), only the selected ones when asked; parts that are all zero are left
+    // out.
     BoundingBox GetExtents(RefAPI* renderer, bool onlySelected, double displayTime) const;
 
     // ---- Drawing ----
@@ -417,6 +424,7 @@ private:
     Array<RestingLink> restingLinks;  // in time order
     ContactStore contacts{*this};
     RefPtr<MeshImpact> impactArrow{new MeshImpact()};
+    SceneManagers sceneManagers;
 
     // Scratch of the propagation: the bodies re-evaluated at the current key, and the placed mesh of
     // each body once a pair needed it.
