@@ -611,7 +611,7 @@ NX_API void NX_CALL wnd_CameraReset(int which);
 /* Stores eye, target and up, m, unchanged. */
 NX_API void NX_CALL wnd_SetCamera(int which, double eyeX, double eyeY, double eyeZ, double targetX,
                                   double targetY, double targetZ, double upX, double upY, double upZ);
-/* Eye, target and up of the camera; null out-pointers are skipped. Returns 1 once written, else 0. */
+/* Eye, target and up of the camera, m, as stored; null out-pointers are skipped. Returns 1. */
 NX_API int NX_CALL wnd_GetCamera(int which, double* eyeX, double* eyeY, double* eyeZ, double* targetX,
                                  double* targetY, double* targetZ, double* upX, double* upY, double* upZ);
 /* The scene object with that id hit under (x, y): its part code, or -1. */

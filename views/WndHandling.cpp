@@ -116,6 +116,24 @@ void WndHandling::SetDefaultFont(const wchar_t* face, bool bold, bool italic) {
     if (g_renderer != sw && IsRendererReady(g_renderer)) g_renderer->SelectFont(face, bold, italic);
 }
 
+void WndHandling::SetCamera(const Vector3& eye, const Vector3& target, const Vector3& up) {
+    camera.eye = eye;
+    camera.target = target;
+    camera.up = up;
+}
+
+int WndHandling::GetCamera(double* eyeX, double* eyeY, double* eyeZ, double* targetX, double* targetY,
+                           double* targetZ, double* upX, double* upY, double* upZ) {
+    const Vector3* sources[] = {&camera.eye, &camera.target, &camera.up};
+    double* outs[][3] = {{eyeX, eyeY, eyeZ}, {targetX, targetY, targetZ}, {upX, upY, upZ}};
+    for (int v = 0; v < 3; ++v) {
+        const double components[] = {sources[v]->x, sources[v]->y, sources[v]->z};
+        for (int k = 0; k < 3; ++k)
+            if (outs[v][k]) *outs[v][k] = components[k];
+    }
+    return 1;
+}
+
 // The operations below belong to the painting, navigation and picking code; here they are the neutral
 // seam.
 
@@ -132,10 +150,6 @@ int WndHandling::HitCollision(double, double, uint32_t, uint32_t) { return -1; }
 int WndHandling::NearestCollisionKey(double, double, bool, int64_t*) { return -1; }
 bool WndHandling::GetPtAtPlaneXY(double, double, double*, double*, int, double) { return false; }
 void WndHandling::CameraReset() {}
-void WndHandling::SetCamera(const Vector3&, const Vector3&, const Vector3&) {}
-int WndHandling::GetCamera(double*, double*, double*, double*, double*, double*, double*, double*, double*) {
-    return 0;
-}
 int WndHandling::HitRoad(double, double, int) { return -1; }
 int WndHandling::HitPoly(double, double, int) { return -1; }
 int WndHandling::HitBmpPlane(double, double, int) { return -1; }

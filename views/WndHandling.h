@@ -16,7 +16,7 @@ struct NxCanvas;
 //
 // The paints, the camera navigation and the picks are filled in by the views' painting and picking code;
 // until then those operations do nothing and return their neutral value: -1 for hits and keys, 0 for
-// overlaps, plane points and the camera read-back.
+// overlaps and plane points.
 class WndHandling {
 public:
     explicit WndHandling(int cameraMode) : camera(cameraMode) {}
@@ -57,7 +57,9 @@ public:
     // The spacing of the last grid drawn, m; 1 without a ready renderer.
     virtual double GetGridSize();
     virtual void CameraReset();
+    // Stores the three vectors into the camera as they are: no normalising, no top-view adjustment.
     virtual void SetCamera(const Vector3& eye, const Vector3& target, const Vector3& up);
+    // Writes eye, target and up to the non-null pointers; 1.
     virtual int GetCamera(double* eyeX, double* eyeY, double* eyeZ, double* targetX, double* targetY,
                           double* targetZ, double* upX, double* upY, double* upZ);
     virtual int HitRoad(double x, double y, int id);

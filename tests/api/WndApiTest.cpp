@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -162,6 +163,55 @@ TEST_F(SoftwareRendererHost, IsLoadedOnceFromTheLibrarysFolderAndUnloadedWithThe
     EXPECT_EQ(nxwindow_IsPaintQueued(window), 1);
     wnd_Destroy(1, window);
     for (const std::string& file : MappedFiles()) EXPECT_NE(file, pelwick) << "unloaded with the top view";
+}
+
+// Each selector's camera: eye, target and up stored as given (a top view's eye need not be above its
+// target) and read back into the non-null pointers.
+// Keeps the view's camera as it was before the test.
+class KeptCamera {
+public:
+    explicit KeptCamera(int which_) : which(which_) {
+        wnd_GetCamera(which, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8]);
+    }
+    ~KeptCamera() { wnd_SetCamera(which, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]); }
+
+private:
+    int which;
+    double v[9] = {};
+};
+
+class WndCameraRoundTrip : public ::testing::TestWithParam<int> {};
+
+TEST_P(WndCameraRoundTrip, StoresTheNineValuesUnchangedAndSkipsNullPointers) {
+    const int which = GetParam();
+    KeptCamera kept(which);
+    const double given[9] = {3, -4, 0.5, 10, 20, 0, 0.3, 0.4, 2};
+    wnd_SetCamera(which, given[0], given[1], given[2], given[3], given[4], given[5], given[6], given[7],
+                  given[8]);
+    double got[9];
+    std::fill(std::begin(got), std::end(got), -99.0);
+    EXPECT_EQ(wnd_GetCamera(which, &got[0], &got[1], &got[2], &got[3], &got[4], &got[5], &got[6], &got[7],
+                            &got[8]),
+              1);
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(got[k], given[k]) << "value " << k;
+    double targetY = -99;
+    EXPECT_EQ(wnd_GetCamera(which, nullptr, nullptr, nullptr, nullptr, &targetY, nullptr, nullptr, nullptr,
+                            nullptr),
+              1);
+    EXPECT_EQ(targetY, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Selectors, WndCameraRoundTrip, ::testing::Values(1, 0, 2, -1));
+
+TEST(WndCamera, TheTopViewAndThe3DViewKeepCamerasOfTheirOwn) {
+    KeptCamera keptTop(1), kept3D(0);
+    wnd_SetCamera(1, 0, 0, 15, 0, 0, 0, 0, 1, 0);
+    wnd_SetCamera(0, -5, -5, 5, 1, 1, 0, 0, 0, 1);
+    double topEyeZ = 0, eyeX = 0;
+    wnd_GetCamera(1, nullptr, nullptr, &topEyeZ, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    wnd_GetCamera(2, &eyeX, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(topEyeZ, 15);
+    EXPECT_EQ(eyeX, -5);
 }
 
 }  // namespace

@@ -87,8 +87,9 @@ void RecordingRenderer::BeginFrameOnDC(NxCanvas*, const Vector4&) {
     drawList.clear();
 }
 
-void RecordingRenderer::BeginFrame(NxWindow*, const Vector4&) {
+void RecordingRenderer::BeginFrame(NxWindow*, const Vector4& background) {
     Record("BeginFrame");
+    frameBackgrounds.push_back(background);
     drawList.clear();
 }
 
@@ -117,8 +118,9 @@ void RecordingRenderer::DrawViewportFrame(const Vector4&) {
 void RecordingRenderer::SetBackgroundTime(double) {
     Record("SetBackgroundTime");
 }
-void RecordingRenderer::SetCamera(const ViewCamera&) {
+void RecordingRenderer::SetCamera(const ViewCamera& camera) {
     Record("SetCamera");
+    cameras.push_back(camera);
 }
 
 void RecordingRenderer::SetModelMatrix(const Matrix4& matrix) {
@@ -150,6 +152,7 @@ void RecordingRenderer::SetImageTransparency(const wchar_t*, double, double, dou
 void RecordingRenderer::SetLineColor(const Vector4& color) {
     Record("SetLineColor");
     lineColor = color;
+    lineColors.push_back(color);
 }
 
 void RecordingRenderer::SetFillColor(const Vector4& color) {
@@ -163,8 +166,9 @@ void RecordingRenderer::BeginScene(int) {
 void RecordingRenderer::SetShadows(bool) {
     Record("SetShadows");
 }
-void RecordingRenderer::SetDepthTest(bool) {
+void RecordingRenderer::SetDepthTest(bool on) {
     Record("SetDepthTest");
+    depthTests.push_back(on);
 }
 
 void RecordingRenderer::SetShowAllEdges(bool on) {
@@ -284,9 +288,10 @@ void RecordingRenderer::DrawLine(const Vector3& a, const Vector3& b) {
 void RecordingRenderer::DrawSky(const wchar_t*) {
     Record("DrawSky");
 }
-void RecordingRenderer::DrawGrid(const wchar_t*, const Vector2&, const Vector4&, const Vector4&,
-                                 const Vector4&) {
+void RecordingRenderer::DrawGrid(const wchar_t*, const Vector2& centre, const Vector4& minorColor,
+                                 const Vector4& majorColor, const Vector4& axisColor) {
     Record("DrawGrid");
+    grids.push_back({centre, minorColor, majorColor, axisColor});
 }
 void RecordingRenderer::DrawPoint(const Vector3&, const Vector4&) {
     Record("DrawPoint");

@@ -6,6 +6,7 @@
 
 #include "geometry/Surface.h"
 #include "geometry/SurfacePart.h"
+#include "geometry/ViewCamera.h"
 #include "refapi.h"
 
 // Records every call by name, and the lines, mesh edges, filled faces and custom-drawn parts that the
@@ -14,7 +15,7 @@
 // view x projection) unless its part has the once-per-frame flag and the surface is already marked, sets
 // the colours to shader colour x part colour, and lets a part whose id is 0 or more draw itself through
 // Surface::DrawCustom. Entries are drawn in queue order (shaders here have no painting order).
-class RecordingRenderer final : public RefAPI {
+class RecordingRenderer : public RefAPI {
 public:
     struct Shader {
         std::wstring name;  // compared without regard to case
@@ -47,6 +48,10 @@ public:
         Vector3 corners[8];  // as the box handed them out
         bool diagonals;
     };
+    struct Grid {
+        Vector2 centre;
+        Vector4 minorColor, majorColor, axisColor;
+    };
     struct ViewUpdate {
         const Surface* mesh;
         Matrix4 view;  // the matrix passed to Surface::Update
@@ -66,6 +71,11 @@ public:
     std::vector<MeshFace> meshFaces;
     std::vector<CustomDraw> customDraws;
     std::vector<ViewUpdate> viewUpdates;
+    std::vector<bool> depthTests;     // the argument of each SetDepthTest
+    std::vector<ViewCamera> cameras;  // each camera passed to SetCamera
+    std::vector<Vector4> frameBackgrounds;
+    std::vector<Grid> grids;
+    std::vector<Vector4> lineColors;  // the argument of each SetLineColor
     Vector4 lineColor{0, 0, 0, 1};
     Vector4 fillColor{1, 1, 1, 1};
     Matrix4 modelMatrix;
