@@ -14,7 +14,9 @@ constexpr uint32_t kOpaque = 0xFF000000u;
 constexpr FT_Int32 kGlyphLoad = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO;
 
 // 26.6 fixed point to whole pixels, rounded.
-int Pixels26(FT_Pos value) { return int((value + 32) >> 6); }
+int Pixels26(FT_Pos value) {
+    return int((value + 32) >> 6);
+}
 
 void DrawGlyph(PixelSurface& target, const FT_Bitmap& bitmap, int left, int top, uint32_t color) {
     if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO || !bitmap.buffer) return;
@@ -76,7 +78,8 @@ void Font::Draw(PixelSurface& target, int x, int y, std::wstring_view text, uint
         if (pen >= target.Width()) break;  // the rest lies right of the surface
         if (FT_Load_Char(ft, FT_ULong(c), kGlyphLoad) != 0) continue;
         const FT_GlyphSlot glyph = ft->glyph;
-        DrawGlyph(target, glyph->bitmap, pen + glyph->bitmap_left, baseline - glyph->bitmap_top, color & 0xFFFFFFu);
+        DrawGlyph(target, glyph->bitmap, pen + glyph->bitmap_left, baseline - glyph->bitmap_top,
+                  color & 0xFFFFFFu);
         pen += Pixels26(glyph->advance.x);
     }
 }

@@ -3,7 +3,9 @@
 
 #include "simulation/Simulation.h"
 
-bool SceneObject::GetExtentBox(RefAPI*, double, BoundingBox&) const { return false; }
+bool SceneObject::GetExtentBox(RefAPI*, double, BoundingBox&) const {
+    return false;
+}
 
 bool SceneObject::GroundRectBox(const Vector2& min, const Vector2& max, BoundingBox& box) {
     if (min.x == max.x && min.y == max.y) return false;
@@ -15,7 +17,9 @@ bool SceneObject::GroundRectBox(const Vector2& min, const Vector2& max, Bounding
 SceneManagerBase::SceneManagerBase(Simulation* owner, const wchar_t* name, PlayingRules rules)
     : simulation(owner), className(name), playingRules(rules) {}
 
-SceneManagerBase::~SceneManagerBase() { objects.SetSize(0, true); }
+SceneManagerBase::~SceneManagerBase() {
+    objects.SetSize(0, true);
+}
 
 int SceneManagerBase::NextId() const {
     int next = 1;

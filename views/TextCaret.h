@@ -9,9 +9,9 @@ class RefAPI;
 
 // The edited text, when the editor edits one.
 struct EditedText {
-    Vector2 position;  // ground point of the text, m
-    double angle = 0;  // about z, radians
-    double size = 0.5; // m
+    Vector2 position;   // ground point of the text, m
+    double angle = 0;   // about z, radians
+    double size = 0.5;  // m
     std::wstring text;
     std::wstring face;  // empty: the renderer's default font
     bool bold = false, italic = false;

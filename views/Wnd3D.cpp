@@ -137,8 +137,8 @@ void DrawHelperLayers(RefAPI& r, const Simulation& sim, bool playing) {
         r.FlushDrawList();
         if (!playing) r.SetDepthTest(true);
     }
-    for (SceneManagerBase* m : {scene.points.Get(), scene.lines.Get(), scene.axes.Get(), scene.tracks.Get(),
-                                scene.texts.Get()})
+    for (SceneManagerBase* m :
+         {scene.points.Get(), scene.lines.Get(), scene.axes.Get(), scene.tracks.Get(), scene.texts.Get()})
         Draw(m, r);
     if (g_textCaret.active) DrawTextCaret(&r, g_textCaret);
     if (toPlane) {
@@ -227,8 +227,8 @@ void Wnd3D::DrawInsetViews(NxWindow* window, double gridX, double gridY, bool pl
         r->FlushDrawList();
         const bool toPlane = g_theme.GetHelpersToPlane();
         r->SetDepthTest(!toPlane);
-        for (SceneManagerBase* m : {scene.points.Get(), scene.lines.Get(), scene.axes.Get(),
-                                    scene.tracks.Get(), scene.texts.Get()})
+        for (SceneManagerBase* m :
+             {scene.points.Get(), scene.lines.Get(), scene.axes.Get(), scene.tracks.Get(), scene.texts.Get()})
             Draw(m, *r);
         r->FlushDrawList();
         if (toPlane) r->SetDepthTest(true);

@@ -17,8 +17,8 @@ public:
     // buffer: each flush paints what was queued under everything after it). Draws nothing while another
     // paint of the window is queued; without a ready renderer the window turns grey with a note. The
     // time it took becomes LastPaintTime unless it was skipped or failed. dc, x, y, w and h are not read.
-    void OnPaint(NxWindow* window, double gridX, double gridY, bool playing, NxCanvas* dc, int x, int y, int w,
-                 int h, bool drawScreenPath) override;
+    void OnPaint(NxWindow* window, double gridX, double gridY, bool playing, NxCanvas* dc, int x, int y,
+                 int w, int h, bool drawScreenPath) override;
     // Gives the renderer the frame's camera: the window's camera, or with `follow` a copy that follows
     // TraceBodyId (a scene camera, the film camera or a body). The window's camera never changes.
     void SetupCamera(bool follow);

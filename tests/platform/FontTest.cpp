@@ -18,6 +18,7 @@ using plat::FontFace;
 using plat::Rgb;
 
 struct FaceCase {
+    const char* name;
     const wchar_t* family;
     bool bold, italic;
 };
@@ -35,11 +36,13 @@ TEST_P(FaceRequests, LoadAFaceOfTheAskedWeightAndSlantOrTheSubstitute) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, FaceRequests,
-                         ::testing::Values(FaceCase{L"sans-serif", false, false},
-                                           FaceCase{L"sans-serif", true, false},
-                                           FaceCase{L"sans-serif", false, true},
-                                           FaceCase{L"DejaVu Sans", true, true},
-                                           FaceCase{L"No Such Face Anywhere 4711", false, false}));
+                         ::testing::Values(FaceCase{"Sans", L"sans-serif", false, false},
+                                           FaceCase{"SansBold", L"sans-serif", true, false},
+                                           FaceCase{"SansItalic", L"sans-serif", false, true},
+                                           FaceCase{"DejaVuBoldItalic", L"DejaVu Sans", true, true},
+                                           FaceCase{"MissingFace", L"No Such Face Anywhere 4711", false,
+                                                    false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StockGuiFont, IsASansFaceOfEightPointsAtNinetySixDpi) {
     const Font& font = Font::StockGui();

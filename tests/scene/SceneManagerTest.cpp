@@ -61,8 +61,7 @@ TEST_P(ManagerIds, FollowTheLargestIdInUseAndTheWantedIds) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ManagerIds,
     ::testing::Values(
-        IdCase{"FirstIsOne", {-1}, {}, {1}, {1}, 2, 1, 0},
-        IdCase{"EmptyGivesOne", {}, {}, {}, {}, 1, 1, -1},
+        IdCase{"FirstIsOne", {-1}, {}, {1}, {1}, 2, 1, 0}, IdCase{"EmptyGivesOne", {}, {}, {}, {}, 1, 1, -1},
         IdCase{"RemovingAMiddleIdKeepsTheNext", {-1, -1, -1}, {2}, {1, 2, 3}, {1, 3}, 4, 3, 1},
         IdCase{"RemovingTheLargestGivesItAgain", {-1, -1, -1}, {3}, {1, 2, 3}, {1, 2}, 3, 3, -1},
         IdCase{"WantedSevenThenEight", {7, -1}, {}, {7, 8}, {7, 8}, 9, 8, 1},
@@ -70,12 +69,17 @@ INSTANTIATE_TEST_SUITE_P(
         IdCase{"NegativeWantedKeepTheAutomaticId", {-1, -5, -1}, {}, {1, 2, 3}, {1, 2, 3}, 4, 2, 1},
         IdCase{"DuplicatesFindTheFirst", {5, 5}, {}, {5, 5}, {5, 5}, 6, 5, 0},
         IdCase{"RemovingADuplicateTakesTheFirstOnly", {5, 5, 9}, {5}, {5, 5, 9}, {5, 9}, 10, 5, 0},
-        IdCase{"RemovingTwiceChangesNothingTheSecondTime", {-1, -1, -1}, {2, 2}, {1, 2, 3}, {1, 3}, 4, 2,
-               -1},
+        IdCase{"RemovingTwiceChangesNothingTheSecondTime", {-1, -1, -1}, {2, 2}, {1, 2, 3}, {1, 3}, 4, 2, -1},
         IdCase{"RemovingAnUnknownIdChangesNothing", {-1, -1}, {42}, {1, 2}, {1, 2}, 3, 42, -1},
         IdCase{"NoIdAboveIntMaxFailsTheAdd", {INT_MAX, -1, 3}, {}, {INT_MAX, -1, -1}, {INT_MAX}, -1, 3, -1},
-        IdCase{"BelowIntMaxTheLastIdIsGiven", {INT_MAX - 1, -1, -1}, {}, {INT_MAX - 1, INT_MAX, -1},
-               {INT_MAX - 1, INT_MAX}, -1, INT_MAX, 1}),
+        IdCase{"BelowIntMaxTheLastIdIsGiven",
+               {INT_MAX - 1, -1, -1},
+               {},
+               {INT_MAX - 1, INT_MAX, -1},
+               {INT_MAX - 1, INT_MAX},
+               -1,
+               INT_MAX,
+               1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ManagerAdding, ThatFindsNoIdLogsTheManagersLineAndAddsNothing) {
@@ -161,7 +165,8 @@ TEST_P(ManagerPasses, VisitTheEnabledObjectsInOrderUntilTheFirstFailure) {
     std::vector<int> drawn;
     for (const RecordingRenderer::Line& line : renderer.lines)
         for (int i = 0; i < 4; ++i)
-            if (line.a.x == mins[i].x && line.a.y == mins[i].y && line.b.y == maxs[i].y) drawn.push_back(i + 1);
+            if (line.a.x == mins[i].x && line.a.y == mins[i].y && line.b.y == maxs[i].y)
+                drawn.push_back(i + 1);
     EXPECT_EQ(drawn, c.expectedDrawnIds);
     EXPECT_EQ(manager.GetExtents(&renderer, c.onlySelected), c.expectedExtents);
     EXPECT_EQ(manager.GetPassFailureCount() > 0, c.expectedFailure);
@@ -175,20 +180,62 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ManagerPasses,
     ::testing::Values(
         // Union of (0,0)-(2,1), (-2,-1)-(0,0) and (1,3)-(1,5): (-2,-1)-(2,5); the point is skipped.
-        PassCase{"AllEnabled", kAll, kNone, kNone, false, false, {1, 2, 3, 4},
+        PassCase{"AllEnabled",
+                 kAll,
+                 kNone,
+                 kNone,
+                 false,
+                 false,
+                 {1, 2, 3, 4},
                  BoundingBox(Vector3(0, 2, 0), Vector3(4, 6, 0))},
-        PassCase{"DisabledAreNeitherDrawnNorMeasured", {true, true, false, true}, kNone, kNone, false, false,
-                 {1, 2, 4}, BoundingBox(Vector3(1, 2.5, 0), Vector3(2, 5, 0))},
-        PassCase{"OnlyTheSelected", kAll, {false, true, true, false}, kNone, true, false, {2, 3},
+        PassCase{"DisabledAreNeitherDrawnNorMeasured",
+                 {true, true, false, true},
+                 kNone,
+                 kNone,
+                 false,
+                 false,
+                 {1, 2, 4},
+                 BoundingBox(Vector3(1, 2.5, 0), Vector3(2, 5, 0))},
+        PassCase{"OnlyTheSelected",
+                 kAll,
+                 {false, true, true, false},
+                 kNone,
+                 true,
+                 false,
+                 {2, 3},
                  BoundingBox(Vector3(-1, -0.5, 0), Vector3(2, 1, 0))},
-        PassCase{"SelectedButDisabled", {true, true, false, true}, {false, false, true, false}, kNone, true, false,
-                 {}, BoundingBox()},
-        PassCase{"OnlyPointsGiveTheZeroBox", {false, true, false, false}, kNone, kNone, false, false, {2},
+        PassCase{"SelectedButDisabled",
+                 {true, true, false, true},
+                 {false, false, true, false},
+                 kNone,
+                 true,
+                 false,
+                 {},
                  BoundingBox()},
-        PassCase{"AFailureEndsThePassForTheObjectsBehind", kAll, kNone, {false, false, true, false}, false, true,
-                 {1, 2}, BoundingBox(Vector3(1, 0.5, 0), Vector3(2, 1, 0))},
-        PassCase{"ADisabledFailingObjectIsNotReached", {true, true, false, true}, kNone,
-                 {false, false, true, false}, false, false, {1, 2, 4}, BoundingBox(Vector3(1, 2.5, 0), Vector3(2, 5, 0))}),
+        PassCase{"OnlyPointsGiveTheZeroBox",
+                 {false, true, false, false},
+                 kNone,
+                 kNone,
+                 false,
+                 false,
+                 {2},
+                 BoundingBox()},
+        PassCase{"AFailureEndsThePassForTheObjectsBehind",
+                 kAll,
+                 kNone,
+                 {false, false, true, false},
+                 false,
+                 true,
+                 {1, 2},
+                 BoundingBox(Vector3(1, 0.5, 0), Vector3(2, 1, 0))},
+        PassCase{"ADisabledFailingObjectIsNotReached",
+                 {true, true, false, true},
+                 kNone,
+                 {false, false, true, false},
+                 false,
+                 false,
+                 {1, 2, 4},
+                 BoundingBox(Vector3(1, 2.5, 0), Vector3(2, 5, 0))}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ManagerPasses, UpdateAllUpdatesTheEnabledUntilTheFirstFailure) {

@@ -36,7 +36,8 @@ public:
 
 class NamedMarkManager : public SceneManager<NamedMark> {
 public:
-    NamedMarkManager(Simulation* simulation, PlayingRules rules) : SceneManager(simulation, L"NamedMarkManager", rules) {}
+    NamedMarkManager(Simulation* simulation, PlayingRules rules)
+        : SceneManager(simulation, L"NamedMarkManager", rules) {}
     NamedMark* Add(std::vector<std::string>* trace, const std::string& name) {
         return AddObject(L"Add", trace, name);
     }
@@ -96,7 +97,8 @@ public:
     }
 
     // A box body of the size, movable, at the position from the start.
-    Body& AddBox(const Vector3& position, const Vector3& size = {2, 2, 1}, const Vector4& color = {1, 0, 0, 1}) {
+    Body& AddBox(const Vector3& position, const Vector3& size = {2, 2, 1},
+                 const Vector4& color = {1, 0, 0, 1}) {
         Body& body = *sim->AddBody();
         MakeBox(body, size, 1000, position);
         body.SetInitialPosition(position);
@@ -140,20 +142,34 @@ public:
         std::string last;
         for (const std::string& call : renderer.calls) {
             std::string token;
-            if (call == "SetBackgroundTime") token = "time";
-            else if (call == "SetCamera") token = "camera";
-            else if (call == "BeginFrame") token = "begin";
-            else if (call == "DrawGrid") token = "grid";
-            else if (call == "DrawSky") token = "sky";
-            else if (call == "DrawBackground") token = "background";
-            else if (call == "FlushDrawList") token = "F";
-            else if (call == "BeginScene") token = "scene";
-            else if (call == "AddToDrawList") token = "B";
-            else if (call == "SetDepthTest") token = renderer.depthTests[depth++] ? "depth+" : "depth-";
-            else if (call == "DrawViewportFrame") token = "frame";
-            else if (call == "EndFrame") token = "end";
-            else if (call == "DrawText3D") token = "text";
-            else if (call == "SetLineColor") token = "line";
+            if (call == "SetBackgroundTime")
+                token = "time";
+            else if (call == "SetCamera")
+                token = "camera";
+            else if (call == "BeginFrame")
+                token = "begin";
+            else if (call == "DrawGrid")
+                token = "grid";
+            else if (call == "DrawSky")
+                token = "sky";
+            else if (call == "DrawBackground")
+                token = "background";
+            else if (call == "FlushDrawList")
+                token = "F";
+            else if (call == "BeginScene")
+                token = "scene";
+            else if (call == "AddToDrawList")
+                token = "B";
+            else if (call == "SetDepthTest")
+                token = renderer.depthTests[depth++] ? "depth+" : "depth-";
+            else if (call == "DrawViewportFrame")
+                token = "frame";
+            else if (call == "EndFrame")
+                token = "end";
+            else if (call == "DrawText3D")
+                token = "text";
+            else if (call == "SetLineColor")
+                token = "line";
             else if (call.find('(') == std::string::npos && call.compare(0, 4, "Draw") != 0 &&
                      call.compare(0, 3, "Set") != 0 && call.compare(0, 2, "Is") != 0 &&
                      call != "GetGridSize" && call != "MeasureText3D")

@@ -28,13 +28,16 @@ void AddContacts(Simulation& sim) {
 }
 
 // The frame's beginning and end; `scene` stands between them.
-std::string Frame(const std::string& scene) { return "time camera begin grid F line " + scene + "end F"; }
+std::string Frame(const std::string& scene) {
+    return "time camera begin grid F line " + scene + "end F";
+}
 
 // Steps 10 to 16 of a paint that is not playing with the two boxes, `evaluation` as step 11's second
 // part (the snapshots and step markers after it leave a line colour and a label for each box).
 std::string NotPlaying(const std::string& evaluation) {
     return "scene B F cameras F " + evaluation +
-           "line text line text signs F polys polys* F depth- roads polys* bmp* F depth+ points lines axes tracks texts ";
+           "line text line text signs F polys polys* F depth- roads polys* bmp* F depth+ points lines axes "
+           "tracks texts ";
 }
 
 struct LayerCase {
@@ -70,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         LayerCase{"Unfinished", [](PaintTest&) {}, false, Frame(NotPlaying("line B F "))},
         LayerCase{"UnfinishedWithEveryIPType", [](PaintTest&) { g_theme.SetIPType(7); }, false,
                   Frame(NotPlaying("line B F "))},
-        LayerCase{"FinishedWithoutIPType", [](PaintTest& t) { Finish(*t.sim); }, false, Frame(NotPlaying(""))},
+        LayerCase{"FinishedWithoutIPType", [](PaintTest& t) { Finish(*t.sim); }, false,
+                  Frame(NotPlaying(""))},
         LayerCase{"FinishedIPType1",
                   [](PaintTest& t) {
                       Finish(*t.sim);
@@ -84,23 +88,25 @@ INSTANTIATE_TEST_SUITE_P(
                       g_theme.SetIPType(2);
                   },
                   false, Frame(NotPlaying("line B F line B F line B F line B F "))},
-        LayerCase{"FinishedIPType4",
-                  [](PaintTest& t) {
-                      Finish(*t.sim);
-                      g_theme.SetIPType(4);
-                  },
-                  false,
-                  Frame(NotPlaying("line B F line B F line B F line B F line B F line B F line B F line B F "))},
+        LayerCase{
+            "FinishedIPType4",
+            [](PaintTest& t) {
+                Finish(*t.sim);
+                g_theme.SetIPType(4);
+            },
+            false,
+            Frame(NotPlaying("line B F line B F line B F line B F line B F line B F line B F line B F "))},
         LayerCase{"RefreshStopLeavesOutTheEvaluationLayer",
                   [](PaintTest& t) {
                       t.sim->SetRefreshStop(true);
                       g_theme.SetIPType(7);
                   },
                   false, Frame(NotPlaying(""))},
-        LayerCase{"HelpersToPlaneTurnTheDepthTestOnAfterTheTexts",
-                  [](PaintTest&) { g_theme.SetHelpersToPlane(1); }, false,
-                  "time camera begin grid F line scene B F cameras F line B F line text line text signs F polys "
-                  "polys* F depth- roads polys* bmp* points lines axes tracks texts F depth+ end F"}),
+        LayerCase{
+            "HelpersToPlaneTurnTheDepthTestOnAfterTheTexts", [](PaintTest&) { g_theme.SetHelpersToPlane(1); },
+            false,
+            "time camera begin grid F line scene B F cameras F line B F line text line text signs F polys "
+            "polys* F depth- roads polys* bmp* points lines axes tracks texts F depth+ end F"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PaintTest, UnfinishedEvaluationDrawsTheBodiesAgainInTheForegroundColourAtTheLastComputedTime) {
@@ -336,13 +342,15 @@ TEST_F(PaintTest, TheSelectedSceneCameraGetsAnInsetFramedInTheSelectionColourThe
     renderer.calls.clear();
     renderer.depthTests.clear();
     Paint(false);
-    EXPECT_EQ(Trace(),
-              "time camera begin grid F line scene B F cameras* F line B F line text cameras* signs F polys polys* "
-              "F depth- roads polys* bmp* F depth+ points lines axes tracks texts "
-              // the inset: flush, its camera, its frame, bodies, ground overlays and signs, helpers
-              "F camera begin grid B F polys polys* signs F depth+ points lines axes tracks texts F frame "
-              // the frame's camera again
-              "camera end F");    ASSERT_EQ(renderer.cameras.size(), 3u);
+    EXPECT_EQ(
+        Trace(),
+        "time camera begin grid F line scene B F cameras* F line B F line text cameras* signs F polys polys* "
+        "F depth- roads polys* bmp* F depth+ points lines axes tracks texts "
+        // the inset: flush, its camera, its frame, bodies, ground overlays and signs, helpers
+        "F camera begin grid B F polys polys* signs F depth+ points lines axes tracks texts F frame "
+        // the frame's camera again
+        "camera end F");
+    ASSERT_EQ(renderer.cameras.size(), 3u);
     const ViewCamera& inset = renderer.cameras[1];
     EXPECT_NEAR(inset.viewport.height, 100, 1e-9) << "a quarter of 240 is below 100";
     EXPECT_NEAR(inset.viewport.x, 320 - 133.3 - 5, 1e-9);
@@ -368,8 +376,8 @@ TEST_F(PaintTest, NoInsetWhilePlayingOrWithoutASelectedEnabledCamera) {
 // The caret: the renderer that measures every character 0.6 wide and 1 high in glyph units.
 class MeasuringRenderer : public RecordingRenderer {
 public:
-    BoundingBox MeasureText3D(const Vector3& position, const Vector3&, double scale, const wchar_t* text, bool,
-                              int count, Matrix4* placement, const wchar_t*, bool, bool) override {
+    BoundingBox MeasureText3D(const Vector3& position, const Vector3&, double scale, const wchar_t* text,
+                              bool, int count, Matrix4* placement, const wchar_t*, bool, bool) override {
         int n = int(std::wcslen(text));
         if (count >= 0 && count < n) n = count;
         if (placement) *placement = Matrix4::Scale(scale, scale, scale) * Matrix4::Translation(position);
