@@ -57,6 +57,11 @@ NXPLAT_API int nxwindow_IsPaintQueued(const NxWindow* window);
  * the time ran out or the window is null. */
 NXPLAT_API int nxwindow_WaitForPaint(const NxWindow* window, uint32_t milliseconds);
 
+/* Writes the window's client area to the file (a UTF-8 path) as an 8-bit RGB PNG, replacing the file.
+ * Returns 1, or 0 for a null or empty window, a null path or a file that cannot be written (then no
+ * file is left). */
+NXPLAT_API int nxwindow_SavePng(const NxWindow* window, const char* path);
+
 /* A new canvas of width × height pixels (each from 0 to 16384), all pixels 0, at dpi dots per inch in
  * both directions; null for a side outside that range, a dpi below 1 or no memory. */
 NXPLAT_API NxCanvas* nxcanvas_Create(int width, int height, int dpi);

@@ -3,6 +3,7 @@
 
 #include "nxplatform.h"
 #include "platform/Dc.h"
+#include "platform/PngFile.h"
 #include "platform/Screen.h"
 #include "platform/Window.h"
 
@@ -88,6 +89,11 @@ NXPLAT_API int nxwindow_IsPaintQueued(const NxWindow* window) {
 
 NXPLAT_API int nxwindow_WaitForPaint(const NxWindow* window, uint32_t milliseconds) {
     return WithWindow(window, 0, [&](const Window& w) { return w.WaitForPaint(milliseconds) ? 1 : 0; });
+}
+
+NXPLAT_API int nxwindow_SavePng(const NxWindow* window, const char* path) {
+    if (!path) return 0;
+    return WithWindow(window, 0, [&](const Window& w) { return plat::SavePng(w.Pixels(), path) ? 1 : 0; });
 }
 
 NXPLAT_API NxCanvas* nxcanvas_Create(int width, int height, int dpi) {
