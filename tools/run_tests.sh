@@ -19,5 +19,5 @@ echo "== normal build"
 run_config build "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== address and undefined-behaviour sanitizers"
 run_config build-asan "" -DCMAKE_BUILD_TYPE=Debug -DNX_SANITIZE=ON -DNX_BENCH=OFF
-echo "== thread sanitizer: the threads, windows and evaluation tests"
-run_config build-tsan "^(platform|simulation|vehicles|api)$" -DCMAKE_BUILD_TYPE=Debug -DNX_TSAN=ON -DNX_BENCH=OFF
+echo "== thread sanitizer: the threads, windows and evaluation tests, and the paints during an evaluation"
+run_config build-tsan "^(platform|simulation|vehicles|api|tsan)$" -DCMAKE_BUILD_TYPE=Debug -DNX_TSAN=ON -DNX_BENCH=OFF
