@@ -1,7 +1,10 @@
 /* crash_demo: a sample host of nadrix. Car B runs into the right side of car A; the program builds the
  * scene through the C interface alone, evaluates it in its own thread and prints what a reconstruction
  * expert reads of it: each car's speed before and after the impact, and each contact's time, impulse,
- * velocity changes and energy equivalent speeds (EES). */
+ * velocity changes and energy equivalent speeds (EES).
+ *
+ * Given a folder (crash_demo <folder>), it also writes pictures of the 3D view there: the crash at six
+ * times, before, at and after the impact and at the end, from an oblique camera and from straight above. */
 #define _POSIX_C_SOURCE 200809L
 
 #include <limits.h>
@@ -12,6 +15,7 @@
 #include <unistd.h>
 #include <wchar.h>
 
+#include "demo_pictures.h"
 #include "nadrix.h"
 
 #define KMH 3.6 /* km/h per m/s */
@@ -136,7 +140,16 @@ static void PrintContacts(const int* ids) {
     }
 }
 
-int main(void) {
+/* The six times of the pictures: twice before the impact, at it, twice after it and at the end. */
+static void WritePictures(const char* folder) {
+    double impact = FirstImpactTime();
+    double times[] = {-1.0, -0.4, impact, impact + 0.3, impact + 0.8, kEndTime - sim_GetIntegrationStep()};
+    int count = sizeof times / sizeof times[0];
+    if (WriteViewPictures(folder, times, count, 0, -1) != 2 * count)
+        fprintf(stderr, "crash_demo: not every picture could be written to %s\n", folder);
+}
+
+int main(int argc, char** argv) {
     setlocale(LC_ALL, "");
     wchar_t model[PATH_MAX];
     if (!ModelPath(model, PATH_MAX)) return 1;
@@ -165,6 +178,7 @@ int main(void) {
     PrintCars(ids);
     printf("\n");
     PrintContacts(ids);
+    if (argc > 1) WritePictures(argv[1]);
     sim_Delete();
     return 0;
 }

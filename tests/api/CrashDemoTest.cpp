@@ -1,11 +1,15 @@
-// The example host crash_demo, run as a user runs it: it prints the sample the README shows, and its
-// figures obey the mechanics of an impulse: each car's change of velocity is the impulse over its mass,
-// and the two cars' changes of momentum are equal and opposite.
+// The example host crash_demo, run as a user runs it: it prints the sample the README shows, its figures
+// obey the mechanics of an impulse (each car's change of velocity is the impulse over its mass, and the
+// two cars' changes of momentum are equal and opposite), and its pictures show the cars moving.
 #include <gtest/gtest.h>
+
+#include <png.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -22,9 +26,17 @@ struct DemoRun {
     int status = -1;
 };
 
+// The pictures' folder of the run.
+std::filesystem::path PictureFolder() {
+    return std::filesystem::temp_directory_path() / ("nx_crash_demo_" + std::to_string(::getpid()));
+}
+
 DemoRun RunDemo() {
     DemoRun run;
-    FILE* pipe = ::popen("\"" NX_CRASH_DEMO "\"", "r");
+    std::filesystem::remove_all(PictureFolder());
+    std::filesystem::create_directories(PictureFolder());
+    std::string command = "\"" NX_CRASH_DEMO "\" \"" + PictureFolder().string() + "\"";
+    FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
     char buffer[4096];
     size_t n;
@@ -62,6 +74,7 @@ class CrashDemo : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { run = new DemoRun(RunDemo()); }
     static void TearDownTestSuite() {
+        std::filesystem::remove_all(PictureFolder());
         delete run;
         run = nullptr;
     }
@@ -100,7 +113,8 @@ TEST_F(CrashDemo, EachCarsVelocityChangeIsTheImpulseOverItsMassAndTheMomentumIsK
             table = kContacts;
         } else if (table == kCars && (first == "A" || first == "B")) {
             in >> mass[first];
-        } else if (table == kContacts && !first.empty() && std::isdigit(static_cast<unsigned char>(first[0]))) {
+        } else if (table == kContacts && !first.empty() &&
+                   std::isdigit(static_cast<unsigned char>(first[0]))) {
             Contact c;
             double time;
             Change change;
@@ -131,5 +145,62 @@ TEST_F(CrashDemo, EachCarsVelocityChangeIsTheImpulseOverItsMassAndTheMomentumIsK
         EXPECT_NEAR(momentum[0], momentum[1], rounding) << "equal and opposite changes of momentum";
     }
 }
+
+// The pixels that show the cars' faces: the software renderer fills bodies white over the demo's sky.
+struct CarPixels {
+    int width = 0, height = 0;
+    long count = 0;
+    double x = 0, y = 0;  // their centroid, pixels
+};
+
+bool ReadCarPixels(const std::filesystem::path& file, CarPixels& out) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.string().c_str())) return false;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    bool ok = png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr);
+    out.width = int(image.width);
+    out.height = int(image.height);
+    png_image_free(&image);
+    if (!ok) return false;
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            const uint8_t* p = &rgb[(size_t(y) * out.width + x) * 3];
+            if (p[0] == 255 && p[1] == 255 && p[2] == 255) {
+                ++out.count;
+                out.x += x;
+                out.y += y;
+            }
+        }
+    if (out.count) out.x /= double(out.count), out.y /= double(out.count);
+    return true;
+}
+
+class CrashDemoPictures : public CrashDemo, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CrashDemoPictures, ShowTheCarsInDifferentPlacesAtDifferentTimes) {
+    ASSERT_EQ(run->status, 0) << run->output;
+    std::vector<CarPixels> pictures(6);
+    for (int k = 0; k < 6; ++k) {
+        std::filesystem::path file =
+            PictureFolder() / ("crash_" + std::string(GetParam()) + "_" + std::to_string(k + 1) + ".png");
+        ASSERT_TRUE(ReadCarPixels(file, pictures[k])) << file << " decodes as a PNG";
+        EXPECT_EQ(pictures[k].width, 640);
+        EXPECT_EQ(pictures[k].height, 480);
+    }
+    // From the impact on both cars are in the picture.
+    for (int k = 2; k < 6; ++k) EXPECT_GT(pictures[k].count, 500) << "picture " << k + 1;
+    auto moved = [&](int a, int b) {
+        return std::hypot(pictures[a].x - pictures[b].x, pictures[a].y - pictures[b].y);
+    };
+    EXPECT_GT(moved(1, 2), 5) << "between 0.4 s before the impact and the impact";
+    EXPECT_GT(moved(2, 4), 10) << "between the impact and 0.8 s after it";
+    EXPECT_GT(moved(2, 5), 10) << "between the impact and the end";
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, CrashDemoPictures, ::testing::Values("3d", "top"), [](const auto& info) {
+    return std::string(info.param) == "3d" ? "Oblique" : "FromAbove";
+});
 
 }  // namespace
