@@ -92,7 +92,7 @@ void Body::ResetToTime(double t) {
         Log(L"... Body::ResetToTime failed");
         return;
     }
-    validUntil = t;
+    StoreValidUntil(t);
     int k = simulation ? simulation->KeyFromTime(t) : 0;
     int j = k > 1 ? k - 1 : 0;
     if (j >= keys.Count() - 1) j = keys.Count() - 1;

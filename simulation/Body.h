@@ -247,7 +247,15 @@ public:
     Vector3 force;          // sum over the current step
     Vector3 torque;         // about the centre of mass
     double validUntil = 0;  // the keys belong to the current evaluation up to this time
-    double distance = 0;    // path length since time 0
+    // The worker raises validUntil while the host paints: the worker's writes during a run and the
+    // drawing code's reads go through these, as atomic accesses of the same double.
+    void StoreValidUntil(double t) {
+        std::atomic_ref<double>(validUntil).store(t, std::memory_order_relaxed);
+    }
+    double LoadValidUntil() const {
+        return std::atomic_ref<double>(const_cast<double&>(validUntil)).load(std::memory_order_relaxed);
+    }
+    double distance = 0;  // path length since time 0
     uint32_t flags = kBodyAutoEES;
     int32_t islandMark = 0;  // scratch of the contact-island search
     int32_t id = -1;

@@ -18,7 +18,7 @@ void Body::DrawMarker(RefAPI* renderer, double time) {
     if (!renderer) return;
     Vector4 c = GetColor();
     double alpha = c.w * g_theme.GetInactiveBodyIntensity();
-    if (time >= validUntil) alpha *= kStaleMarkerFactor;
+    if (time >= LoadValidUntil()) alpha *= kStaleMarkerFactor;
     renderer->SetLineColor(Vector4(c.x, c.y, c.z, alpha));
     renderer->SetFillColor(Vector4(1, 1, 1, 1));
     MeshBase::DrawMarker(renderer, time);
@@ -31,12 +31,13 @@ void Body::DrawOutline(RefAPI* renderer, double time) {
 // The front edge is the box's maximum-x side a quarter of its height above the bottom; its ends are
 // traced as two side lines, closed by the edge itself at the start and the end.
 void Body::DrawPath(RefAPI* renderer, double time, double duration) {
-    if (!renderer || !simulation || time >= validUntil) return;
+    const double until = LoadValidUntil();
+    if (!renderer || !simulation || time >= until) return;
     double intensity = g_theme.GetInactiveBodyIntensity();
     Vector4 c = GetColor();
     renderer->SetLineColor(Vector4(c.x, c.y, c.z, (intensity + 1) * c.w * 0.5));
     renderer->SetFillColor(Vector4(c.x, c.y, c.z, intensity * c.w));
-    double end = std::min(time + duration, validUntil - simulation->GetIntegrationStep());
+    double end = std::min(time + duration, until - simulation->GetIntegrationStep());
     if (!(end - time > 0)) return;
 
     BoundingBox box = GetBoundingBox();

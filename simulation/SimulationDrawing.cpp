@@ -292,7 +292,7 @@ void Simulation::DrawBodiesAtKinematicPoints(RefAPI* renderer) const {
                     double ti = body->GetKinPointTime(i);
                     if (ti < minTime || ti > now) continue;
                     DrawSnapshot(renderer, *body, ti, true);
-                    double te = std::min(body->validUntil - integrationStep, ti + body->GetKinPointValue(i));
+                    double te = std::min(body->LoadValidUntil() - integrationStep, ti + body->GetKinPointValue(i));
                     if (te > ti) DrawSnapshot(renderer, *body, te, true);
                 }
                 DrawSnapshot(renderer, *body, maxTime - integrationStep, true);

@@ -132,7 +132,7 @@ void Simulation::ExtendValidUntil() {
     double next = TimeFromKey(GetKey() + 1);
     auto extend = [next](Array<RefPtr<Body>>& list) {
         for (RefPtr<Body>& body : list)
-            if (body && body->IsEnabled()) body->validUntil = std::max(body->validUntil, next);
+            if (body && body->IsEnabled()) body->StoreValidUntil(std::max(body->validUntil, next));
     };
     extend(bodies);
     extend(multiBodies);

@@ -130,7 +130,7 @@ void Barrier::DrawMarker(RefAPI* renderer, double time) {
     Body::DrawMarker(renderer, time);
     Vector4 c = g_theme.GetTireColor();
     double alpha = c.w * g_theme.GetInactiveBodyIntensity();
-    if (time >= validUntil) alpha *= kStaleLineFactor;
+    if (time >= LoadValidUntil()) alpha *= kStaleLineFactor;
     DrawVelocityLine(renderer, time, Vector4(c.x, c.y, c.z, alpha));
 }
 

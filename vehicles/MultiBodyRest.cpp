@@ -108,7 +108,7 @@ void MultiBody::FillKeys(Body& body, int from, bool still) {
     }
     const Simulation* s = Owner();
     if (leader || !s) return;
-    body.validUntil = s->GetMaxTime() + h;
+    body.StoreValidUntil(s->GetMaxTime() + h);
     if (s->IsIncremental()) body.PublishKeys(n);
 }
 
