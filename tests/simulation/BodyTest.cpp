@@ -13,9 +13,9 @@
 #include "geometry/Log.h"
 #include "geometry/VectorMath.h"
 #include "simulation/Body.h"
+#include "support/GeometryExpect.h"
 #include "support/SteppedScene.h"
 #include "support/TestClock.h"
-#include "support/GeometryExpect.h"
 
 namespace {
 
@@ -588,15 +588,14 @@ TEST_P(BodyFlags, PredicatesReadTheBits) {
     EXPECT_EQ(body.MovesOnItsOwn(), c.ownMotion);
     EXPECT_EQ(body.HasAutoEES(), c.autoEES);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Bits, BodyFlags,
-    ::testing::Values(FlagCase{0x00, false, false, true, false, false, true, false},
-                      FlagCase{0x01, true, false, false, true, false, false, false},
-                      FlagCase{0x02, false, false, true, false, false, true, true},
-                      FlagCase{0x04, false, false, true, false, true, false, false},
-                      FlagCase{0x80, false, true, false, false, false, false, false},
-                      FlagCase{0x81, true, true, false, false, false, false, false},
-                      FlagCase{0x87, true, true, false, false, true, false, true}));
+INSTANTIATE_TEST_SUITE_P(Bits, BodyFlags,
+                         ::testing::Values(FlagCase{0x00, false, false, true, false, false, true, false},
+                                           FlagCase{0x01, true, false, false, true, false, false, false},
+                                           FlagCase{0x02, false, false, true, false, false, true, true},
+                                           FlagCase{0x04, false, false, true, false, true, false, false},
+                                           FlagCase{0x80, false, true, false, false, false, false, false},
+                                           FlagCase{0x81, true, true, false, false, false, false, false},
+                                           FlagCase{0x87, true, true, false, false, true, false, true}));
 
 TEST(BodyFlagSetters, ChangeOnlyTheirBit) {
     Body body(nullptr);

@@ -11,8 +11,8 @@
 #include "geometry/VectorMath.h"
 #include "simulation/Body.h"
 #include "simulation/KinematicSegment.h"
-#include "support/TestClock.h"
 #include "support/GeometryExpect.h"
+#include "support/TestClock.h"
 
 namespace {
 

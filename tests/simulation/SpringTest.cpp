@@ -6,9 +6,9 @@
 #include "geometry/VectorMath.h"
 #include "simulation/Body.h"
 #include "simulation/Spring.h"
+#include "support/GeometryExpect.h"
 #include "support/SteppedScene.h"
 #include "support/TestClock.h"
-#include "support/GeometryExpect.h"
 
 namespace {
 
@@ -78,8 +78,8 @@ TEST(Spring, ConservesMomentumWhileItOscillates) {
     const int steps = 150;
     for (int k = 0; k < steps; ++k) {
         spring->ApplyForce();
-        Vector3 torqueAboutOrigin = Vector3::Cross(a.position, a.force) + a.torque +
-                                    Vector3::Cross(b.position, b.force) + b.torque;
+        Vector3 torqueAboutOrigin =
+            Vector3::Cross(a.position, a.force) + a.torque + Vector3::Cross(b.position, b.force) + b.torque;
         ExpectVectorNear(a.force + b.force, {}, 1e-9);
         ExpectVectorNear(torqueAboutOrigin, {}, 1e-9);
         for (Body* body : {&a, &b}) {
