@@ -11,15 +11,6 @@ namespace {
 constexpr int kTrackPoints = 2000;
 constexpr double kPointSpacing = 0.25;  // m, beyond the spacing below which sliding points are skipped
 
-void ClearRecords(RecordingRenderer& r) {
-    r.lines.clear();
-    r.quads.clear();
-    r.queued.clear();
-    r.calls.clear();
-    r.customDraws.clear();
-    r.viewUpdates.clear();
-}
-
 // The renderer: top view (lines) or a 3D view that is not the software renderer (strips).
 void SetUp(RecordingRenderer& r, bool strips) {
     r.SetView3D(strips);
@@ -37,7 +28,7 @@ void BM_DrawTracks(benchmark::State& state) {
     RecordingRenderer r;
     SetUp(r, state.range(0) != 0);
     for (auto _ : state) {
-        ClearRecords(r);
+        r.ClearRecords();
         car->DrawTracks(&r, 1.0);
         r.FlushDrawList();
         benchmark::DoNotOptimize(r.lines.data());
@@ -58,7 +49,7 @@ void BM_BuildTrackMarks(benchmark::State& state) {
     RecordingRenderer r;
     SetUp(r, state.range(0) != 0);
     for (auto _ : state) {
-        ClearRecords(r);
+        r.ClearRecords();
         car->BuildTrackMarks(&r, 0);
         benchmark::DoNotOptimize(r.lines.data());
     }

@@ -11,6 +11,7 @@
 #include "simulation/Simulation.h"
 #include "vehicles/Car.h"
 #include "vehicles/CarTypes.h"
+#include "vehicles/TrackStrip.h"
 #include "views/Theme.h"
 
 namespace {
@@ -90,11 +91,6 @@ bool OutsideView(RefAPI* renderer, const Car& car, double t) {
 // The car's up axis in the world under a frame.
 Vector3 UpAxis(const Matrix4& frame) {
     return Vector3::Normalized(Matrix4::TransformDirection(Vector3::UnitZ(), frame));
-}
-
-// Half the unit vector across the mark's direction e on a ground of up axis n.
-Vector3 HalfAcross(const Vector3& e, const Vector3& n) {
-    return Vector3::Normalized(Vector3::Cross(e, n)) * 0.5;
 }
 
 // The sampling of one braking segment's marks: samples at from + i x step for i = 1 .. count.
@@ -249,12 +245,8 @@ void Car::BuildTrackMarks(RefAPI* renderer, int n) {
                 }
                 Vector3 e = to - from;
                 Vector3 sFrom = HalfAcross(e, previousUp) * wheel.width, sTo = HalfAcross(e, up) * wheel.width;
-                Vector3 corners[4] = {from - sFrom, from + sFrom, to - sTo, to + sTo};
-                Vector3 normals[4] = {previousUp, previousUp, up, up};
-                const Vector2 uvs[4] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
-                Vector4 colours[4] = {{1, 1, 1, previousAlpha}, {1, 1, 1, previousAlpha}, {1, 1, 1, alpha},
-                                      {1, 1, 1, alpha}};
-                renderer->DrawQuad(corners, normals, uvs, colours);
+                const Vector3 corners[4] = {from - sFrom, from + sFrom, to - sTo, to + sTo};
+                DrawStripQuad(renderer, corners, previousUp, up, previousAlpha, alpha);
             }
             previousFrame = frame;
             previousAlpha = 1;

@@ -12,6 +12,7 @@
 #include "vehicles/Car.h"
 #include "vehicles/DampedWheel.h"
 #include "vehicles/SymbolMesh.h"
+#include "vehicles/TrackStrip.h"
 #include "views/Theme.h"
 
 namespace {
@@ -40,11 +41,6 @@ Matrix4 WheelCentreFrame(const DampedWheel& wheel, const WheelState& s, const Bo
            Matrix4::TranslationV(b.position);
 }
 
-// Half the unit vector across the segment d on the ground of normal n.
-Vector3 HalfAcross(const Vector3& d, const Vector3& n) {
-    return Vector3::Normalized(Vector3::Cross(d, n)) * 0.5;
-}
-
 // Draws a track's runs as lines or as ribbons; the ribbon of a run starts and ends transparent.
 class TrackPainter {
 public:
@@ -68,12 +64,8 @@ public:
         }
         Vector3 e = HalfAcross(d, p.normal) * width;
         double endAlpha = last ? 0 : 1;
-        Vector3 corners[4] = {startMinus, startPlus, b - e, b + e};
-        Vector3 normals[4] = {prev.normal, prev.normal, p.normal, p.normal};
-        const Vector2 uvs[4] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
-        Vector4 colours[4] = {{1, 1, 1, startAlpha}, {1, 1, 1, startAlpha}, {1, 1, 1, endAlpha},
-                              {1, 1, 1, endAlpha}};
-        renderer->DrawQuad(corners, normals, uvs, colours);
+        const Vector3 corners[4] = {startMinus, startPlus, b - e, b + e};
+        DrawStripQuad(renderer, corners, prev.normal, p.normal, startAlpha, endAlpha);
         startMinus = corners[2];
         startPlus = corners[3];
         startAlpha = endAlpha;

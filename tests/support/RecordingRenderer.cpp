@@ -45,6 +45,18 @@ int RecordingRenderer::CountCalls(const std::string& name) const {
     return int(std::count(calls.begin(), calls.end(), name));
 }
 
+void RecordingRenderer::ClearRecords() {
+    calls.clear();
+    lines.clear();
+    boxes.clear();
+    meshEdges.clear();
+    meshFaces.clear();
+    customDraws.clear();
+    viewUpdates.clear();
+    queued.clear();
+    quads.clear();
+}
+
 const RecordingRenderer::Shader& RecordingRenderer::FindShader(const wchar_t* name) const {
     for (const Shader& s : shaders)
         if (SameNameIgnoringCase(s.name, name)) return s;

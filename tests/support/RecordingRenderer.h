@@ -72,6 +72,9 @@ public:
     void SetSoftware(bool on) { software = on; }
     void DefineShader(const Shader& shader) { shaders.push_back(shader); }
     int CountCalls(const std::string& name) const;
+    // Forgets every recorded call, part, line, quad, box, edge, face and view update; the draw list,
+    // the shaders and the current colours stay.
+    void ClearRecords();
     int QueuedCount() const { return int(drawList.size()); }
 
     mutable std::vector<std::string> calls;  // operation names in call order

@@ -45,14 +45,7 @@ protected:
         RefPtr<Surface> box(CreateBoxSurface(s.x, s.y, s.z, 1, 1, 1, true, nullptr));
         car.SetSurface(box.Get(), 0.5, 10, nullptr);
     }
-    void ClearRecords() {
-        renderer.lines.clear();
-        renderer.quads.clear();
-        renderer.queued.clear();
-        renderer.calls.clear();
-        renderer.customDraws.clear();
-        renderer.boxes.clear();
-    }
+    void ClearRecords() { renderer.ClearRecords(); }
 
     Theme saved;
     ViewCamera camera{ViewCamera::kMode3D};

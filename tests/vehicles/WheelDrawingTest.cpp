@@ -338,10 +338,7 @@ TEST(AsyncTrackDrawing, HostDrawsWhileTheWorkerAppends) {
     renderer.SetView3D(false);
     scene.simulation->EvalAsynchronous(nullptr, 0, nullptr, -1);
     for (int i = 0; i < 100; ++i) {
-        renderer.lines.clear();
-        renderer.queued.clear();
-        renderer.calls.clear();
-        renderer.customDraws.clear();
+        renderer.ClearRecords();
         double t = scene.simulation->GetTime();
         car.Draw(&renderer, t, 0);
         car.DrawTracks(&renderer, t);
