@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "DrawingScene.h"
 #include "support/GeometryExpect.h"
@@ -355,6 +357,27 @@ TEST(AsyncTrackDrawing, HostDrawsWhileTheWorkerAppends) {
         Runs r = CountRuns(trace);
         EXPECT_EQ(int(renderer.lines.size()), r.points - r.runs) << "wheel " << i;
     }
+}
+
+// Drawing the pre-impact phase turns the wheels it shows, but never stops the evaluation that runs.
+TEST(AsyncTrackDrawing, DrawingBeforeTheImpactLetsTheEvaluationRunToItsEnd) {
+    CarScene scene(0.001, 1.0);
+    Car& car = scene.AddCar();
+    car.SetInitialLinearVelocity({20, 1, 0});
+    RecordingRenderer renderer;
+    scene.simulation->EvalAsynchronous(nullptr, 0, nullptr, -1);
+    for (int i = 0; i < 50; ++i) {
+        renderer.ClearRecords();
+        car.Draw(&renderer, -0.5, 0);
+        renderer.FlushDrawList();
+    }
+    for (int i = 0; i < 6000 && scene.simulation->GetEvalStatus() < 1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(scene.simulation->GetEvalStatus(), 1);
+    scene.simulation->StopEval();
+    // The left front wheel by the Ackermann rule: wheelbase 2.54 m, half track 0.735 m.
+    double angle = std::atan2(1, 20);
+    EXPECT_NEAR(car.GetWheel(0)->GetState(-0.5).steer, std::atan(2.54 / (2.54 / std::tan(angle) - 0.735)), 1e-12);
 }
 
 }  // namespace
