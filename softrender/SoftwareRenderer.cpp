@@ -232,8 +232,6 @@ void SoftwareRenderer::DrawBackground(const wchar_t*, double, const Vector2&) {}
 
 void SoftwareRenderer::DrawSky(const wchar_t*) {}
 
-void SoftwareRenderer::DrawGrid(const wchar_t*, const Vector2&, const Vector4&, const Vector4&, const Vector4&) {}
-
 void SoftwareRenderer::DrawText3D(const Vector3&, const Vector3&, const Vector4&, double, const wchar_t*, bool,
                                   const wchar_t*, bool, bool) {}
 
