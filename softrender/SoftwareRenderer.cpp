@@ -28,7 +28,7 @@ plat::Color OpaqueColor(const Vector4& c) { return plat::Rgb(ColorByte(c.x), Col
 
 }  // namespace
 
-SoftwareRenderer::SoftwareRenderer() : exeDir(plat::ProgramDirectory()) {}
+SoftwareRenderer::SoftwareRenderer() : exeDir(plat::ProgramDirectory()) { images.SetSearchDirectory(exeDir); }
 
 SoftwareRenderer::~SoftwareRenderer() = default;
 
@@ -62,9 +62,14 @@ void SoftwareRenderer::ReadShaderFile(const wchar_t* shaderFile) {
     ShaderParser parser(shaderFile, exeDir.c_str(), shaders);
 }
 
+void SoftwareRenderer::ClearShaders() {
+    shaders.Clear();
+    images.Clear();
+}
+
 void SoftwareRenderer::Shutdown(NxWindow*) {
     RendererGuard(L"Shutdown", [&] {
-        shaders.Clear();
+        ClearShaders();
         targetDC = nullptr;
         windowDC.reset();
         backDC.reset();
@@ -125,12 +130,10 @@ void SoftwareRenderer::EndFrame(NxWindow* window) {
 
 void SoftwareRenderer::ReloadShaders(const wchar_t* shaderFile) {
     RendererGuard(L"ReloadShaders", [&] {
-        shaders.Clear();
+        ClearShaders();
         ReadShaderFile(shaderFile);
     });
 }
-
-void SoftwareRenderer::PurgeImages() {}
 
 void SoftwareRenderer::ReadPixels(uint8_t* buffer, int width, int height) {
     if (!buffer || !targetDC) return;
@@ -194,8 +197,6 @@ void SoftwareRenderer::SelectFont(const wchar_t*, bool, bool) {}
 
 void SoftwareRenderer::SetTexture(const wchar_t*) {}
 
-void SoftwareRenderer::SetImageTransparency(const wchar_t*, double, double, double) {}
-
 void SoftwareRenderer::SetLineColor(const Vector4& color) {
     if (color == lineColor) return;
     FlushBatches();
@@ -225,8 +226,6 @@ double SoftwareRenderer::GetGridSize() const { return gridSize; }
 void SoftwareRenderer::Invert() {}
 
 void SoftwareRenderer::DrawTexturedPart(Surface*, const Matrix4&, const SurfacePart&, int) {}
-
-void SoftwareRenderer::DrawImage(const Vector3*, const wchar_t*, const Vector3*) {}
 
 void SoftwareRenderer::DrawBackground(const wchar_t*, double, const Vector2&) {}
 

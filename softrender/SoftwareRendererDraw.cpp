@@ -1,10 +1,10 @@
 // SoftwareRenderer: buffered primitives, their batches, the two clippers and the immediate point.
-#include <climits>
 #include <cmath>
 
 #include "geometry/Surface.h"
 #include "geometry/ViewClipping.h"
 #include "softrender/RendererGuard.h"
+#include "softrender/SaturatedInt.h"
 #include "softrender/Shader.h"
 #include "softrender/SoftwareRenderer.h"
 
@@ -15,14 +15,6 @@ int BlendedByte(double v) {
     v *= 255.0;
     if (!(v > 0)) return 0;
     return v >= 255 ? 255 : int(v);
-}
-
-// Truncation toward zero held to the int range; not-a-number gives 0.
-int SaturatedInt(double v) {
-    if (!(v == v)) return 0;
-    if (v >= double(INT_MAX)) return INT_MAX;
-    if (v <= double(INT_MIN)) return INT_MIN;
-    return int(v);
 }
 
 // The coordinate a clip stage tests and whether a point lies on the visible side of its plane.
