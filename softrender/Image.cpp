@@ -6,6 +6,7 @@
 
 #include "geometry/Log.h"
 #include "platform/Files.h"
+#include "softrender/PixelMath.h"
 
 void CopyImageName(wchar_t (&out)[Image::kNameCapacity], const wchar_t* name) {
     int i = 0;
@@ -13,16 +14,6 @@ void CopyImageName(wchar_t (&out)[Image::kNameCapacity], const wchar_t* name) {
         for (; i < Image::kNameCapacity - 1 && name[i]; ++i) out[i] = name[i];
     out[i] = 0;
 }
-
-namespace {
-
-int ByteOf(double v) {
-    double b = 255.0 * v;
-    if (!(b > 0)) return 0;
-    return b >= 255 ? 255 : int(b);
-}
-
-}  // namespace
 
 Image::Image(const wchar_t* requested, const wchar_t* searchDirectory) {
     if (!requested) return;
@@ -44,8 +35,8 @@ void Image::SetTransparency(double newAlpha, double newLow, double newHigh) {
     if (!bitmap || (newAlpha == alpha && newLow == low && newHigh == high)) return;
     plat::PixelSurface* pixels = bitmap->Lock();
     if (!pixels) return;
-    const uint32_t a = uint32_t(ByteOf(newAlpha)) << 24;
-    const int l = ByteOf(newLow), h = ByteOf(newHigh);
+    const uint32_t a = uint32_t(ColorByte(newAlpha)) << 24;
+    const int l = ColorByte(newLow), h = ColorByte(newHigh);
     uint32_t* p = pixels->Pixels();
     for (size_t i = 0, n = size_t(pixels->Width()) * size_t(pixels->Height()); i < n; ++i) {
         const int r = (p[i] >> 16) & 0xFF, g = (p[i] >> 8) & 0xFF, b = p[i] & 0xFF;

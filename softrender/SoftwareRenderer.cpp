@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "platform/Screen.h"
 #include "platform/Window.h"
+#include "softrender/PixelMath.h"
 #include "softrender/RendererGuard.h"
 #include "softrender/ShaderParser.h"
 
@@ -16,13 +17,6 @@ namespace {
 constexpr int kDrawListStartCapacity = 100;
 
 plat::Window* WindowOf(NxWindow* handle) { return handle ? plat::Window::FromHandle(handle) : nullptr; }
-
-// trunc(255 × c) as a colour byte; values outside [0, 1] (and not-a-number) are held to 0..255.
-int ColorByte(double c) {
-    double v = 255.0 * c;
-    if (!(v > 0)) return 0;
-    return v >= 255 ? 255 : int(v);
-}
 
 plat::Color OpaqueColor(const Vector4& c) { return plat::Rgb(ColorByte(c.x), ColorByte(c.y), ColorByte(c.z)); }
 

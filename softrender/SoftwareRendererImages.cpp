@@ -1,6 +1,6 @@
 // SoftwareRenderer: images of the top view, drawn at once from the cache, and the cache's operations.
+#include "softrender/PixelMath.h"
 #include "softrender/RendererGuard.h"
-#include "softrender/SaturatedInt.h"
 #include "softrender/SoftwareRenderer.h"
 
 namespace {
