@@ -55,8 +55,7 @@ TEST_P(PaintLayers, FollowTheFixedOrderOfCallsAndFlushes) {
     AddBox(Vector3(3, 0, 0.5), {2, 2, 1}, {0, 0, 1, 1});
     FillSlots();
     c.setUp(*this);
-    renderer.calls.clear();
-    renderer.depthTests.clear();
+    renderer.ClearRecords();
     Paint(c.playing);
     EXPECT_EQ(Trace(), c.expected);
     EXPECT_NE(LastPaintTime.load(), 12345u) << "a finished paint records its time";
@@ -113,7 +112,7 @@ TEST_F(PaintTest, UnfinishedEvaluationDrawsTheBodiesAgainInTheForegroundColourAt
     Body& box = AddBox(Vector3(0, 0, 0.5));
     const Vector4 foreground(0.2, 0.4, 0.6, 1);
     g_theme.SetForegroundColor(foreground);
-    renderer.calls.clear();
+    renderer.ClearRecords();
     Paint();
     // The second run of queued parts follows a SetLineColor of the foreground colour.
     int runs = 0, colours = 0;
@@ -141,7 +140,7 @@ TEST_F(PaintTest, TheNonSoftwareRendererClearsWhiteDrawsTheSkyAndAGreyGrid) {
     ASSERT_FALSE(g_renderer->IsSoftware());
     g_theme.SetBackgroundColor(Vector4(0.1, 0.2, 0.3, 1));
     g_simulation = nullptr;
-    renderer.calls.clear();
+    renderer.ClearRecords();
     Paint();
     EXPECT_EQ(Trace(), "time camera begin sky grid F line end F");
     ASSERT_EQ(renderer.frameBackgrounds.size(), 1u);
@@ -172,7 +171,7 @@ TEST_F(PaintTest, TheSoftwareRendererClearsWithTheThemeAndDrawsTheGridInItsColou
 TEST_F(PaintTest, WithAPaintQueuedDrawsNothingAndKeepsTheLastPaintTime) {
     AddBox(Vector3(0, 0, 0.5));
     window.Invalidate();
-    renderer.calls.clear();
+    renderer.ClearRecords();
     Paint();
     EXPECT_TRUE(renderer.calls.empty());
     EXPECT_EQ(LastPaintTime.load(), 12345u);
@@ -339,8 +338,7 @@ TEST_F(PaintTest, TheSelectedSceneCameraGetsAnInsetFramedInTheSelectionColourThe
     FillSlots();
     PlacedCamera* shown = static_cast<PlacedCamera*>(cameras->FindObject(1));
     shown->selected = 1;
-    renderer.calls.clear();
-    renderer.depthTests.clear();
+    renderer.ClearRecords();
     Paint(false);
     EXPECT_EQ(
         Trace(),
@@ -368,7 +366,7 @@ TEST_F(PaintTest, NoInsetWhilePlayingOrWithoutASelectedEnabledCamera) {
     Paint(false);
     EXPECT_EQ(renderer.CountCalls("DrawViewportFrame"), 0);
     camera->enabled = 1;
-    renderer.calls.clear();
+    renderer.ClearRecords();
     Paint(true);
     EXPECT_EQ(renderer.CountCalls("DrawViewportFrame"), 0);
 }
@@ -434,7 +432,7 @@ TEST(TextCaretDrawing, StandsAfterTheCharactersBeforeTheCaretOrAtTheNewTextPosit
 TEST_F(PaintTest, DrawsTheCaretAfterTheTextsWhileTheEditorIsActive) {
     FillSlots();
     g_textCaret.active = true;
-    renderer.calls.clear();
+    renderer.ClearRecords();
     Paint(false);
     std::string trace = Trace();
     EXPECT_NE(trace.find("texts F text end"), std::string::npos) << trace;
