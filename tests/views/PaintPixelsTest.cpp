@@ -9,6 +9,8 @@
 namespace {
 
 constexpr uint32_t kRed = 0xFF0000, kBlue = 0x0000FF, kBlack = 0x000000, kWhite = 0xFFFFFF;
+// The theme's grid colours 0.9 and 0.8 grey, each component x 255 truncated.
+constexpr uint32_t kGridMinor = 0xE5E5E5, kGridMajor = 0xCCCCCC;
 
 class PelwickPaint : public PaintTest {
 protected:
@@ -46,7 +48,8 @@ uint32_t Hue(uint32_t p) {
 }
 
 // The default shader fills a body's faces white and draws their edges black; the paint then outlines each
-// body in its own colour, full or faded (its snapshots). Everything else keeps the theme background.
+// body in its own colour, full or faded (its snapshots). Everything else shows the theme background and
+// the ground grid (its axes in the foreground colour), which stays under the bodies.
 TEST_F(PelwickPaint, TwoBoxesCoverTheirProjectedHullsFilledAsTheShaderFileSaysOverTheBackground) {
     const Vector3 size(2, 2, 1), redAt(-3, 0, 0.5), blueAt(3, 1, 0.5);
     g_theme.SetBackgroundColor(Vector4(0.7, 0.8, 1, 1));
@@ -55,7 +58,8 @@ TEST_F(PelwickPaint, TwoBoxesCoverTheirProjectedHullsFilledAsTheShaderFileSaysOv
     AddBox(blueAt, size, {0, 0, 1, 1});
     Paint();
     const ScreenHull red = Hull(redAt, size), blue = Hull(blueAt, size);
-    int inside[2] = {0, 0}, filled[2] = {0, 0}, marked[2] = {0, 0}, outside = 0, outsideBackground = 0;
+    int inside[2] = {0, 0}, filled[2] = {0, 0}, marked[2] = {0, 0}, outside = 0, outsideBackground = 0,
+        outsideGrid = 0;
     // The rows of the software note at the top are left out.
     for (int y = 45; y < window.ClientHeight(); ++y)
         for (int x = 0; x < window.ClientWidth(); ++x) {
@@ -66,13 +70,15 @@ TEST_F(PelwickPaint, TwoBoxesCoverTheirProjectedHullsFilledAsTheShaderFileSaysOv
                 if (d[k] >= 1.5) {
                     ++inside[k];
                     filled[k] += p == kWhite;
-                    EXPECT_NE(p, background) << "pixel (" << x << ", " << y << ") of box " << k;
+                    EXPECT_TRUE(p != background && p != kGridMinor && p != kGridMajor)
+                        << "pixel (" << x << ", " << y << ") of box " << k << " shows the ground or the grid";
                     marked[k] += p != kWhite && p != kBlack && Hue(p) == own[k];
                 }
             if (d[0] <= -1.5 && d[1] <= -1.5) {
                 ++outside;
                 outsideBackground += p == background;
-                EXPECT_TRUE(p != kWhite && p != kRed && p != kBlue)
+                outsideGrid += p == kGridMinor || p == kGridMajor;
+                EXPECT_TRUE(p == background || p == kGridMinor || p == kGridMajor || p == kBlack)
                     << "pixel (" << x << ", " << y << ") outside both boxes: " << std::hex << p;
             }
         }
@@ -81,7 +87,8 @@ TEST_F(PelwickPaint, TwoBoxesCoverTheirProjectedHullsFilledAsTheShaderFileSaysOv
         EXPECT_GT(filled[k], inside[k] / 2) << "box " << k << " is mostly filled, its lines one pixel wide";
         EXPECT_GT(marked[k], 10) << "box " << k << " is outlined in its own colour";
     }
-    EXPECT_GT(outsideBackground, outside * 9 / 10) << "the rest shows the theme background";
+    EXPECT_GT(outsideBackground, outside / 2) << "the rest shows the theme background";
+    EXPECT_GT(outsideGrid, 500) << "and the ground grid, in its minor and major colours";
 }
 
 TEST_F(PelwickPaint, TheSoftwareNoteIsBlackOverThePictureNearTheTopLeft) {
@@ -92,7 +99,10 @@ TEST_F(PelwickPaint, TheSoftwareNoteIsBlackOverThePictureNearTheTopLeft) {
     for (int y = 0; y < 45; ++y)
         for (int x = 0; x < window.ClientWidth(); ++x) black += Pixel(x, y) == kBlack;
     EXPECT_GT(black, 30);
-    EXPECT_EQ(Pixel(5, 5), 0x00FF00u) << "the theme background";
+    int green = 0;
+    for (int y = 0; y < 45; ++y)
+        for (int x = 0; x < window.ClientWidth(); ++x) green += Pixel(x, y) == 0x00FF00u;
+    EXPECT_GT(green, window.ClientWidth() * 45 / 3) << "the theme background around the note";
 }
 
 }  // namespace
