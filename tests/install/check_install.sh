@@ -28,7 +28,7 @@ run() {
 }
 
 cmake -S "$source/tests/install/outside" -B "$work/cmake" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
-  -DNX_DEMO_SOURCE="$source/examples/crash_demo.c" >/dev/null
+  -DNX_DEMO_SOURCES="$source/examples/crash_demo.c;$source/examples/demo_pictures.c" >/dev/null
 cmake --build "$work/cmake" >/dev/null
 run "$work/cmake/crash_demo"
 
@@ -36,7 +36,7 @@ export PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig"
 mkdir "$work/pkgconfig"
 read -ra cflags <<<"$(pkg-config --cflags nadrix)"
 read -ra libs <<<"$(pkg-config --libs nadrix)"
-cc -std=c99 "${cflags[@]}" "$source/examples/crash_demo.c" -o "$work/pkgconfig/crash_demo" "${libs[@]}" -lm \
+cc -std=c99 "${cflags[@]}" "$source/examples/crash_demo.c" "$source/examples/demo_pictures.c" -o "$work/pkgconfig/crash_demo" "${libs[@]}" -lm \
   -Wl,-rpath,"$(pkg-config --variable=libdir nadrix)"
 run "$work/pkgconfig/crash_demo"
 echo "crash_demo built against the installed tree through the CMake package and pkg-config, and ran"
