@@ -208,6 +208,9 @@ TEST_F(RestingScene, AStackOfThreeBoxesStands) {
 // Scenes whose contacts must all be solved by the pivoting solver itself, never by a fallback: at rest,
 // contacts that carry no force sit exactly on the boundary of their range, which the method must step
 // across.
+// Scenes run this long have come to rest.
+constexpr double kSettled = 0.5;  // s
+
 struct HeldScene {
     const char* name;
     bool pile;    // the pile of 30 boxes, else a stack of five cubes
@@ -221,9 +224,10 @@ class HeldWithoutFallback : public RestingScene, public ::testing::WithParamInte
 
 // Every island is solved (none failed, none recovered by a fallback), no box sinks more than 3 mm into
 // the ground or into what it rests on (a box of the pile lands from 1 cm at 0.44 m/s, 2.2 mm in one 5 ms
-// step before its contacts are found), and the boxes come to rest where they were set down. Two boxes of
-// the pile's top layer stand half over the end of the layer below, their centres right above its edge:
-// they may tip over it, as they would, so of them it is only asked that they stay above the ground.
+// step before its contacts are found), and the boxes come to rest where they were set down (in a run
+// long enough to settle). Two boxes of the pile's top layer stand half over the end of the layer below,
+// their centres right above its edge: they may tip over it, as they would, so of them it is only asked
+// that they stay above the ground.
 TEST_P(HeldWithoutFallback, SolvesEveryIslandAndHoldsEveryBox) {
     const HeldScene& c = GetParam();
     struct Placed {
@@ -269,14 +273,15 @@ TEST_P(HeldWithoutFallback, SolvesEveryIslandAndHoldsEveryBox) {
             sunk = std::max(sunk, surface - bottom);
         }
         EXPECT_LT(sunk, 0.003) << "m, box " << n;
-        if (box.onAnEdge) continue;
+        if (box.onAnEdge || c.end < kSettled) continue;
         BodyKey end = box.body->GetState(c.end);
         EXPECT_LT(Vector3::Length(end.linearVelocity), 0.01) << "m/s, box " << n;
         EXPECT_NEAR(LowestCorner(end, box.size), box.restingLow, 0.003) << "box " << n;
     }
 }
 // The pile is the slowest scene of all; the builds with checks (no NDEBUG) run a shorter part of it,
-// which still holds its landing and the steps in which its contacts are first found.
+// which still holds its landing and the steps in which its contacts are first found, but ends before it
+// has settled.
 #ifdef NDEBUG
 constexpr double kPileTime = 0.5;
 #else
