@@ -308,6 +308,12 @@ int MultiBody::FindEntry(const Body* body) const {
     return -1;
 }
 
+int MultiBody::FindEntryById(int bodyId) const {
+    for (int i = 0; i < bodies.Count(); ++i)
+        if (bodies[i].body && bodies[i].body->id == bodyId) return i;
+    return -1;
+}
+
 void MultiBody::GetNoContactPair(int k, int* idA, int* idB) const {
     if (k < 0 || k >= noContactPairs.Count()) return;
     const BodyPair& pair = noContactPairs[k];
@@ -335,29 +341,27 @@ void MultiBody::AddConstraints(Array<Constraint>& pool) {
 }
 
 bool MultiBody::GetBodyParams(int bodyId, PartParams& out) const {
-    for (int i = 0; i < bodies.Count(); ++i) {
-        const BodyEntry& entry = bodies[i];
-        const Body* body = entry.body.Get();
-        if (!body || body->id != bodyId) continue;
-        out.wantedId = bodyId;
-        out.name = entry.name;
-        out.semiAxes = entry.size;
-        out.exponent = entry.exponent;
-        out.mass = body->massProperties.mass;
-        out.position = entry.position;
-        out.relRotation = entry.relRotation;
-        out.scale = ScaleOf(i);
-        out.staticFriction = body->GetStaticFriction();
-        out.staticRestitution = body->GetStaticRestitution();
-        out.dynamicFriction = body->GetDynamicFriction();
-        out.dynamicRestitution = body->GetDynamicRestitution();
-        out.adhesion = body->GetAdhesion();
-        out.sit = entry.sit;
-        out.beltCount = entry.beltCount;
-        out.beltAnchor = entry.beltAnchor;
-        return true;
-    }
-    return false;
+    int i = FindEntryById(bodyId);
+    if (i < 0) return false;
+    const BodyEntry& entry = bodies[i];
+    const Body* body = entry.body.Get();
+    out.wantedId = bodyId;
+    out.name = entry.name;
+    out.semiAxes = entry.size;
+    out.exponent = entry.exponent;
+    out.mass = body->massProperties.mass;
+    out.position = entry.position;
+    out.relRotation = entry.relRotation;
+    out.scale = ScaleOf(i);
+    out.staticFriction = body->GetStaticFriction();
+    out.staticRestitution = body->GetStaticRestitution();
+    out.dynamicFriction = body->GetDynamicFriction();
+    out.dynamicRestitution = body->GetDynamicRestitution();
+    out.adhesion = body->GetAdhesion();
+    out.sit = entry.sit;
+    out.beltCount = entry.beltCount;
+    out.beltAnchor = entry.beltAnchor;
+    return true;
 }
 
 bool MultiBody::GetJointParams(int j, JointParams& out) const {

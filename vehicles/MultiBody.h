@@ -157,6 +157,8 @@ public:
     const wchar_t* GetBodyName(int i) const;
     const wchar_t* GetJointName(int j) const;
     int FindEntry(const Body* body) const;
+    // The first entry whose body has the id, -1 when none has.
+    int FindEntryById(int bodyId) const;
     // The ids of the pair (-1 for a missing body); nothing written outside the list.
     void GetNoContactPair(int k, int* idA, int* idB) const;
     bool IsJointEnabled(int j) const;

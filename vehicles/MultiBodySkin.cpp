@@ -49,9 +49,8 @@ bool MultiBody::SetSurface(const wchar_t* path) {
 }
 
 Matrix4 MultiBody::GetOffsetMatrix(int bodyId) const {
-    for (const BodyEntry& entry : bodies)
-        if (entry.body && entry.body->id == bodyId) return entry.offsetMatrix;
-    return Matrix4::Identity();
+    int i = FindEntryById(bodyId);
+    return i >= 0 ? bodies[i].offsetMatrix : Matrix4::Identity();
 }
 
 bool MultiBody::SetOffsetMatrix(int bodyId, const Matrix4& m) {
