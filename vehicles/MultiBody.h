@@ -21,6 +21,7 @@
 
 class RefAPI;
 class Simulation;
+struct PoseBlock;
 
 // The multibody's own Body state is the pose of the whole: it places the parts when an evaluation starts
 // from the beginning and moves them rigidly before time 0. Every part is an ordinary body of the
@@ -215,7 +216,6 @@ public:
 
 private:
     friend class MultiBodyDefinitionReader;
-    friend class MultiBodyPoseReader;
 
     Simulation* Owner() const;
     bool IsEnabledEntry(int i) const;
@@ -241,6 +241,7 @@ private:
     // heights and skin taken before the read come back.
     struct Snapshot;
     void RollBack(const Snapshot& kept);
+    void ApplyPose(const PoseBlock& block);
     void DrawSkin(RefAPI* renderer, double time, int key);
     void DrawDirectionLine(RefAPI* renderer, double time, const Vector4& colour);
     template <class PartBox>

@@ -1,5 +1,5 @@
-// MultiBody definition file: body and joint blocks, no-contact pairs and the skin, appended to the
-// multibody's parts; a failed read takes back what it added.
+// MultiBody definition file: the body and joint blocks, no-contact pairs and skin read from it appended
+// to the multibody's parts; a failed read takes back what it added.
 #include <cwchar>
 #include <new>
 #include <string>
@@ -10,50 +10,14 @@
 #include "platform/Files.h"
 #include "simulation/Simulation.h"
 #include "vehicles/MultiBody.h"
-#include "vehicles/MultiBodyFileReader.h"
+#include "vehicles/MultiBodyFileRecords.h"
 
 namespace {
-
-constexpr double kOpenLimit = 1.7e308;
-
-// A body block's statements with their defaults. Lengths in metres, angles in degrees as written.
-struct BodyBlock {
-    std::string name;
-    double mass = 8.0;
-    double size[4] = {0.2, 0.2, 0.2, 2.0};  // semi-axes a, b, c and the exponent
-    Vector3 position{0, 0, 1};
-    Vector3 rotation;
-    double friction[4] = {0.8, 0.1, 0.2, 0.1};  // static friction, restitution, dynamic friction, restitution
-    bool sit = false;
-    int beltCount = 0;
-    Vector3 beltAnchor;
-};
-
-// A joint block; limits in radians once read, open until then.
-struct JointBlock {
-    std::string name;
-    int type = int(kConstraintPointJoint);
-    int body0 = -1, body1 = -1;
-    Vector3 position, rotation, axis0, axis1;
-    double limit0[2] = {-kOpenLimit, kOpenLimit};
-    double limit1[2] = {-kOpenLimit, kOpenLimit};
-};
 
 std::wstring Wide(const std::string& ansi) {
     std::wstring wide;
     plat::MultiByteToWide(ansi, plat::kCodePageAnsi, wide);
     return wide;
-}
-
-void ReadLimits(MultiBodyFileReader& in, double (&limits)[2]) {
-    double degrees[2] = {limits[0] / MultiBodyFileReader::kDegree, limits[1] / MultiBodyFileReader::kDegree};
-    bool present[2] = {false, false};
-    for (int i = 0; i < 2 && in.Value(); ++i) {
-        degrees[i] = Parser::ToDouble(in.token.c_str());
-        present[i] = true;
-    }
-    for (int i = 0; i < 2; ++i)
-        if (present[i]) limits[i] = degrees[i] * MultiBodyFileReader::kDegree;
 }
 
 // The folder part of a path, up to and including its last separator; empty without one.
@@ -65,25 +29,20 @@ std::wstring FolderOf(const wchar_t* path) {
 
 }  // namespace
 
-// The statements of one definition file read into the multibody. Every part, joint and pair is added
-// through the multibody, so a failure thrown from here leaves the lists consistent for the roll-back.
+// The statements of one definition file applied to the multibody in file order. Every part, joint and
+// pair is added through the multibody, so a failure thrown from here leaves the lists consistent for the
+// roll-back.
 class MultiBodyDefinitionReader {
 public:
-    MultiBodyDefinitionReader(MultiBody& m, MultiBodyFileReader& in, const wchar_t* path)
-        : m(m), in(in), path(path) {}
+    MultiBodyDefinitionReader(MultiBody& m, const wchar_t* path) : m(m), path(path) {}
 
-    void Read() {
-        while (in.Next()) {
-            if (in.Is("*body")) {
-                if (in.OpensBlock()) ReadBody();
-            } else if (in.Is("*joint")) {
-                if (in.OpensBlock()) ReadJoint();
-            } else if (in.Is("*nocontact")) {
-                ReadNoContact();
-            } else if (in.Is("*surface")) {
-                ReadSurface();
-            } else {
-                in.SkipStatement();
+    void Apply(const DefinitionFile& file) {
+        for (const DefinitionStatement& statement : file.order) {
+            switch (statement.kind) {
+                case DefinitionStatement::kBody: AddBody(file.bodies[statement.index]); break;
+                case DefinitionStatement::kJoint: AddJoint(file.joints[statement.index]); break;
+                case DefinitionStatement::kNoContact: AddNoContact(file.noContacts[statement.index]); break;
+                case DefinitionStatement::kSurface: SetSkinPath(file.surfaces[statement.index]); break;
             }
         }
         for (int j = 0; j < m.joints.Count(); ++j) m.UpdateJointPosition(j, -1);
@@ -92,62 +51,18 @@ public:
     }
 
 private:
-    // False when the file ends inside the block: the block is dropped.
-    template <class Statement>
-    bool ReadBlock(Statement statement) {
-        while (in.Next()) {
-            if (in.token == "}") return true;
-            statement();
-            in.SkipStatement();
-        }
-        return false;
-    }
-
-    void ReadBody() {
-        BodyBlock b;
-        bool closed = ReadBlock([&] {
-            if (in.Is("*name")) in.Name(b.name);
-            else if (in.Is("*mass")) in.Decimals(&b.mass, 1);
-            else if (in.Is("*size")) in.Decimals(b.size, 4);
-            else if (in.Is("*pos")) in.Decimals(b.position);
-            else if (in.Is("*rot")) in.Decimals(b.rotation);
-            else if (in.Is("*sf")) in.Decimals(&b.friction[0], 1);
-            else if (in.Is("*sr")) in.Decimals(&b.friction[1], 1);
-            else if (in.Is("*df")) in.Decimals(&b.friction[2], 1);
-            else if (in.Is("*dr")) in.Decimals(&b.friction[3], 1);
-            else if (in.Is("*sit")) b.sit = true;
-            else if (in.Is("*belt")) {
-                in.LeadingInteger(b.beltCount);
-                in.Decimals(b.beltAnchor);
-            }
-        });
-        if (!closed) return;
-        Body* part = m.AddBody(Wide(b.name).c_str(), b.mass, {b.size[0], b.size[1], b.size[2]}, b.size[3],
-                               b.position, b.rotation * MultiBodyFileReader::kDegree, b.sit, b.beltCount,
-                               b.beltAnchor);
+    void AddBody(const DefinitionBody& b) {
+        Body* part = m.AddBody(Wide(b.name).c_str(), b.mass, b.semiAxes, b.exponent, b.position, b.rotation, b.sit,
+                               b.beltCount, b.beltAnchor);
         if (!part) throw std::bad_alloc();
-        part->SetStaticFriction(b.friction[0]);
-        part->SetStaticRestitution(b.friction[1]);
-        part->SetDynamicFriction(b.friction[2]);
-        part->SetDynamicRestitution(b.friction[3]);
+        part->SetStaticFriction(b.staticFriction);
+        part->SetStaticRestitution(b.staticRestitution);
+        part->SetDynamicFriction(b.dynamicFriction);
+        part->SetDynamicRestitution(b.dynamicRestitution);
     }
 
-    void ReadJoint() {
-        JointBlock j;
-        bool closed = ReadBlock([&] {
-            if (in.Is("*name")) in.Name(j.name);
-            else if (in.Is("*type")) in.Integer(j.type);
-            else if (in.Is("*body0")) in.Integer(j.body0);
-            else if (in.Is("*body1")) in.Integer(j.body1);
-            else if (in.Is("*pos")) in.Decimals(j.position);
-            else if (in.Is("*rot")) in.Decimals(j.rotation);
-            else if (in.Is("*axis0")) in.Decimals(j.axis0);
-            else if (in.Is("*axis1")) in.Decimals(j.axis1);
-            else if (in.Is("*limit0")) ReadLimits(in, j.limit0);
-            else if (in.Is("*limit1")) ReadLimits(in, j.limit1);
-        });
-        if (!closed) return;
-        // A joint to nothing or one that closes a cycle is not added; any other refusal is a failure.
+    // A joint to nothing or one that closes a cycle is not added; any other refusal is a failure.
+    void AddJoint(const DefinitionJoint& j) {
         std::wstring name = Wide(j.name);
         Body* a = m.GetBody(j.body0);
         Body* b = m.GetBody(j.body1);
@@ -162,15 +77,12 @@ private:
             c.SetOneAxisAngle(j.axis0);
             c.SetSymmetricLimits(j.limit0[0], j.limit0[1]);
         }
-        if (j.body1 >= 0 && j.body1 < m.bodies.Count())
-            m.bodies[j.body1].relRotation = Quaternion::FromEuler(j.rotation * MultiBodyFileReader::kDegree);
+        if (j.body1 >= 0 && j.body1 < m.bodies.Count()) m.bodies[j.body1].relRotation = Quaternion::FromEuler(j.rotation);
     }
 
-    void ReadNoContact() {
-        int i = -1, k = -1;
-        in.Integer(i);
-        in.Integer(k);
+    void AddNoContact(const std::pair<int, int>& indices) {
         int n = m.bodies.Count();
+        auto [i, k] = indices;
         if (i < 0 || i >= n || k < 0 || k >= n) return;
         BodyPair pair{m.bodies[i].body.Get(), m.bodies[k].body.Get()};
         if (!m.noContactPairs.Append(pair)) throw std::bad_alloc();
@@ -179,12 +91,11 @@ private:
 
     // The name as given when that file exists, else beside the definition file. A path that does not
     // fit the skin path's field is refused (the earlier one stays).
-    void ReadSurface() {
-        if (!in.Value()) return;
-        std::wstring name = Wide(in.token);
+    void SetSkinPath(const std::string& written) {
+        std::wstring name = Wide(written);
         std::wstring skin = plat::FileExists(name.c_str()) ? name : FolderOf(path) + name;
         if (skin.size() >= size_t(MultiBody::kPathCapacity)) {
-            Log(L"... MultiBody::SetDefinition skin path too long <%ls>", name.c_str());
+            Log(L"... MultiBody::SetDefinition skin path too long <%.100ls...>", name.c_str());
             return;
         }
         std::wcsncpy(m.skinPath, skin.c_str(), MultiBody::kPathCapacity);
@@ -192,7 +103,6 @@ private:
     }
 
     MultiBody& m;
-    MultiBodyFileReader& in;
     const wchar_t* path;
     bool skinSet = false;
 };
@@ -213,11 +123,11 @@ struct MultiBody::Snapshot {
 };
 
 bool MultiBody::SetDefinition(const wchar_t* path) {
-    MultiBodyFileReader in(path);
-    if (!in.IsOpen()) return false;
     Snapshot kept;
     bool taken = false;
     try {
+        DefinitionFile file;
+        if (!ReadDefinitionFile(path, file)) return false;
         StopEvaluation();
         kept.bodies = bodies.Count();
         kept.joints = joints.Count();
@@ -228,7 +138,7 @@ bool MultiBody::SetDefinition(const wchar_t* path) {
         kept.skin = skin;
         kept.skinPath = skinPath;
         taken = true;
-        MultiBodyDefinitionReader(*this, in, path).Read();
+        MultiBodyDefinitionReader(*this, path).Apply(file);
         return true;
     } catch (...) {
         Log(L"... MultiBody::SetDefinition failed");

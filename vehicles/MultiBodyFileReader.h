@@ -26,6 +26,8 @@ public:
     // Reads up to n decimal values of the statement; the ones absent keep what they hold.
     void Decimals(double* values, int n);
     void Decimals(Vector3& v);
+    // Up to three angles written in degrees, in radians.
+    void Degrees(Vector3& v);
     // A decimal value cut toward zero and held to the int range; absent: `value` unchanged.
     void Integer(int& value);
     // The leading integer of the next value; absent: unchanged.
@@ -38,6 +40,10 @@ public:
     // A "*body" or "*joint" keyword opens its block only when the next token, on any line, is "{";
     // any other token after it is dropped.
     bool OpensBlock();
+    // The statements of a block up to its "}", each handed to `statement` (reader, record) and then
+    // skipped to its end; false when the file ends first.
+    template <class Record, class Statement>
+    bool Block(Record& record, Statement statement);
 
     std::string token;
 

@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <string>
 #include <strings.h>
+#include <vector>
 
 #include "geometry/Log.h"
 #include "platform/CodePages.h"
 #include "platform/Files.h"
 #include "vehicles/MultiBody.h"
-#include "vehicles/MultiBodyFileReader.h"
+#include "vehicles/MultiBodyFileRecords.h"
 
 namespace {
 
@@ -27,61 +28,27 @@ std::string Triple(const char* keyword, const Vector3& v) {
     return std::string("\t") + keyword + " " + Fixed(v.x) + " " + Fixed(v.y) + " " + Fixed(v.z) + ";\n";
 }
 
-struct PoseBlock {
-    std::string name;
-    Vector3 position{0, 0, 1};
-    Vector3 rotation;  // degrees
-};
-
 }  // namespace
 
-// Applies the body blocks of a pose file to the entries of the same name.
-class MultiBodyPoseReader {
-public:
-    MultiBodyPoseReader(MultiBody& m, MultiBodyFileReader& in) : m(m), in(in) {}
-
-    void Read() {
-        while (in.Next()) {
-            if (in.Is("*body")) {
-                if (in.OpensBlock()) ReadBody();
-            } else {
-                in.SkipStatement();
-            }
-        }
-        for (int j = 0; j < m.joints.Count(); ++j) m.UpdateJointPosition(j, -1);
+// Every entry whose name matches the block's without regard to case, enabled or not, takes its pose.
+void MultiBody::ApplyPose(const PoseBlock& block) {
+    Quaternion q = Quaternion::FromEuler(block.rotation);
+    for (BodyEntry& entry : bodies) {
+        std::string name;
+        plat::WideToMultiByte(entry.name, plat::kCodePageAnsi, name);
+        if (strcasecmp(name.c_str(), block.name.c_str()) != 0) continue;
+        entry.position = block.position;
+        entry.relRotation = q;
     }
-
-private:
-    void ReadBody() {
-        PoseBlock b;
-        for (;;) {
-            if (!in.Next()) return;
-            if (in.token == "}") break;
-            if (in.Is("*name")) in.Name(b.name);
-            else if (in.Is("*pos")) in.Decimals(b.position);
-            else if (in.Is("*rot")) in.Decimals(b.rotation);
-            in.SkipStatement();
-        }
-        Quaternion q = Quaternion::FromEuler(b.rotation * MultiBodyFileReader::kDegree);
-        for (BodyEntry& entry : m.bodies) {
-            std::string name;
-            plat::WideToMultiByte(entry.name, plat::kCodePageAnsi, name);
-            if (strcasecmp(name.c_str(), b.name.c_str()) != 0) continue;
-            entry.position = b.position;
-            entry.relRotation = q;
-        }
-    }
-
-    MultiBody& m;
-    MultiBodyFileReader& in;
-};
+}
 
 bool MultiBody::LoadPose(const wchar_t* path) {
-    MultiBodyFileReader in(path);
-    if (!in.IsOpen()) return false;
     try {
+        std::vector<PoseBlock> blocks;
+        if (!ReadPoseFile(path, blocks)) return false;
         StopEvaluation();
-        MultiBodyPoseReader(*this, in).Read();
+        for (const PoseBlock& block : blocks) ApplyPose(block);
+        for (int j = 0; j < joints.Count(); ++j) UpdateJointPosition(j, -1);
         return true;
     } catch (...) {
         Log(L"... MultiBody::LoadPose failed");

@@ -270,6 +270,9 @@ TEST(SampleOccupant, LoadsWithEveryJointsAnchorsTogether) {
     EXPECT_EQ(m->GetBodyCount(), 15);
     EXPECT_EQ(m->GetJointCount(), 14);
     EXPECT_LE(LargestAnchorGap(*m), 1e-9);
+    ASSERT_NE(m->GetSkin(), nullptr) << "the skin beside the file";
+    EXPECT_EQ(m->GetSkin()->parts.Count(), 15);
+    EXPECT_EQ(m->GetSkin()->boneIds.Count(), 15);
     EXPECT_NEAR(m->GetTotalMass(), 77.7, 1e-9);
     int seated = 0, belts = 0;
     for (int i = 0; i < m->GetBodyCount(); ++i) {

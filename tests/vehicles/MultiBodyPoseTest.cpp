@@ -124,3 +124,19 @@ TEST(MultiBodyPose, NumbersAreWrittenAndReadInTheCLocaleWhateverTheProgramsLocal
 }
 
 }  // namespace
+
+namespace {
+
+// The fixture figure finds its skin beside it; the fixture pose names the thigh in capitals.
+TEST(MultiBodyPose, TheFixturePoseTurnsTheFixtureFigure) {
+    RefPtr<Simulation> s = NewSimulation(0.005, 1);
+    MultiBody* m = s->AddMultiBody();
+    ASSERT_TRUE(m->SetDefinition(NX_FIXTURE_DIR L"/figure.def"));
+    EXPECT_EQ(std::wstring(m->GetSurfacePath()), NX_FIXTURE_DIR L"/figure.ass");
+    EXPECT_NE(m->GetSkin(), nullptr);
+    ASSERT_TRUE(m->LoadPose(NX_FIXTURE_DIR L"/figure.pose"));
+    EXPECT_LE(AngleBetween(m->GetBodyRotation(0), Quaternion::FromEuler({0, 0, 30 * M_PI / 180})), 1e-12);
+    EXPECT_LE(AngleBetween(m->GetBodyRotation(1), Quaternion::FromEuler({0, -45 * M_PI / 180, 0})), 1e-12);
+}
+
+}  // namespace
