@@ -151,7 +151,8 @@ public:
 
     static constexpr int kSentinelInt = 0x5EED5EED;
     static constexpr double kSentinelDouble = -123456.789;
-    static constexpr const wchar_t* kSentinelText = L"sentinel";
+    // An array, not a pointer to a literal: its one address is the same in every translation unit.
+    static constexpr wchar_t kSentinelText[] = L"sentinel";
 
 private:
     static constexpr int kMaxOuts = 32;

@@ -39,8 +39,9 @@ for format in "${formats[@]}"; do
   options=(-max_total_time="$seconds" -rss_limit_mb=2048 -max_len=262144 -print_final_stats=1
            -artifact_prefix="$build/artifacts/$format-")
   [[ $format == ase ]] && options+=(-dict="$root/fuzz/ase.dict")
-  # A multibody file builds a mesh per part: short inputs keep each run's parts and memory bounded.
-  [[ $format == mbody ]] && options+=(-dict="$root/fuzz/mbody.dict" -max_len=8192)
+  # The multibody files are read a byte at a time and build a mesh per part: inputs of 1 KB hold blocks of
+  # every kind and keep each run's parts, time and memory bounded.
+  [[ $format == mbody ]] && options+=(-dict="$root/fuzz/mbody.dict" -max_len=1024)
   echo "== fuzz_$format for ${seconds}s on $(ls "$corpus" | wc -l) inputs"
   if ! "$build/bin/fuzz_$format" "${options[@]}" "$corpus" 2>"$build/fuzz_$format.log"; then
     tail -n 40 "$build/fuzz_$format.log"
