@@ -245,6 +245,17 @@ TEST_F(ImageDraw, TheColourMatrixTintsAndAlphaBlendsSourceOver) {
     EXPECT_EQ(dc->GetPixel(1, 1), plat::Rgb(half(128, 10), half(0, 20), half(0, 30)));
 }
 
+TEST_F(ImageDraw, AMatrixThatMixesComponentsSwapsRedAndBlue) {
+    plat::ColorMatrix swap;
+    swap.m[0][0] = swap.m[2][2] = 0;
+    swap.m[0][2] = swap.m[2][0] = 1;  // red input to blue output, blue input to red output
+    plat::Point points[3] = {{0, 0}, {4, 0}, {0, 4}};
+    ASSERT_TRUE(image->Draw(*dc, points, &swap, nullptr));
+    EXPECT_EQ(dc->GetPixel(0, 0), kBlue) << "the red quadrant";
+    EXPECT_EQ(dc->GetPixel(0, 3), kRed) << "the blue quadrant";
+    EXPECT_EQ(dc->GetPixel(3, 0), kGreen);
+}
+
 TEST_F(ImageDraw, WritesThroughTheLockAreDrawn) {
     image->Lock()->Row(0)[0] = 0x00FFFFFFu;  // transparent
     plat::Point points[3] = {{0, 0}, {4, 0}, {0, 4}};
