@@ -211,6 +211,13 @@ TEST_F(Text, AMissingFaceMeasuresAsItsSubstitute) {
     EXPECT_GT(missing.size.x, 1);
 }
 
+TEST_F(TextDraw, AMissingFaceDrawsWithItsSubstitute) {
+    BeginFrame(LowTopCamera());
+    renderer->DrawText3D(Vector3(-2, -1, 0), Vector3(0, 0, 0), kInk, 2, L"Sub", false, L"No Such Face Anywhere 42",
+                         false, false);
+    EXPECT_GT(InkPixels().size(), 30u);
+}
+
 TEST_F(Text, TheDefaultFontServesTextsWithoutAFace) {
     EXPECT_TRUE(IsEmptyBox(Measure(*renderer, L"Hi", -1, nullptr))) << "no default font yet";
     renderer->SelectFont(kFace, false, false);
