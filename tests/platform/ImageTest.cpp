@@ -110,6 +110,26 @@ TEST(ImageJpeg, ReadsARealPhotographAtTheSizeItsFrameStates) {
     EXPECT_EQ(image->Height(), height);
 }
 
+// Files written by a separate encoder (a short script, not this project's code): 6 × 4 quadrants.
+class FixtureImage : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FixtureImage, ShowsItsFourQuadrants) {
+    const std::string path = std::string(NX_FIXTURE_DIR) + "/" + GetParam();
+    std::unique_ptr<Image> image = Image::FromFile(std::wstring(path.begin(), path.end()).c_str());
+    ASSERT_NE(image, nullptr) << path;
+    ASSERT_EQ(image->GetStatus(), Image::Status::Ok);
+    ASSERT_EQ(image->Width(), 6);
+    ASSERT_EQ(image->Height(), 4);
+    const plat::PixelSurface* p = image->Lock();
+    EXPECT_EQ(p->Row(0)[0], 0xFFFF0000u);
+    EXPECT_EQ(p->Row(1)[5], 0xFF00FF00u);
+    EXPECT_EQ(p->Row(2)[2], 0xFF0000FFu);
+    EXPECT_EQ(p->Row(3)[3], 0xFFFFFFFFu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureImage,
+                         ::testing::Values("quadrants8.bmp", "quadrants24.bmp", "quadrants32top.bmp", "quadrants.png"));
+
 TEST(ImageFile, AMissingFileGivesNoImage) {
     EXPECT_EQ(Image::FromFile(L"/nonexistent/folder/picture.png"), nullptr);
     EXPECT_EQ(Image::FromFile(nullptr), nullptr);
