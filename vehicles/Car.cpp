@@ -41,6 +41,7 @@ Car::Car(SimulationClock* owner) : Body(owner) {
 }
 
 Car::~Car() {
+    trackSurface->car = nullptr;
     for (RefPtr<DampedWheel>& wheel : wheels)
         if (wheel) wheel->car = nullptr;
 }
