@@ -28,8 +28,25 @@ FT_Library Library() {
     return library;
 }
 
+// fontconfig is set up on the first query and shut down with the process (or the layer's unloading),
+// so that its configuration is released.
+class FontconfigSession {
+public:
+    FontconfigSession() : ready(FcInit()) {}
+    ~FontconfigSession() {
+        if (ready) FcFini();
+    }
+    FontconfigSession(const FontconfigSession&) = delete;
+    FontconfigSession& operator=(const FontconfigSession&) = delete;
+    bool Ready() const { return ready; }
+
+private:
+    bool ready;
+};
+
 bool MatchFontFile(const std::string& family, bool bold, bool italic, FontFile& out) {
-    if (!FcInit()) return false;
+    static const FontconfigSession session;
+    if (!session.Ready()) return false;
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return false;
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
