@@ -33,6 +33,8 @@ constexpr double kMarkLift = 0.05;
 constexpr double kMarkSpacing = 0.2;
 constexpr double kMinSampleStep = 0.01;
 constexpr int kMaxSamples = 1000;
+// The wheels that leave the marks: those of axle 1.
+constexpr int kMarkedWheels = 2;
 const Vector4 kWhite{1, 1, 1, 1};
 
 // Body frame to world at a state: rotation, then position (row vectors).
@@ -104,9 +106,9 @@ struct MarkSpan {
 bool SpanOf(const KinematicSegment& segment, double until, MarkSpan* span) {
     span->from = segment.startTime + segment.lagTime;
     span->to = std::min(segment.endTime, until);
-    span->step = std::max(kMarkSpacing * (segment.endTime - segment.startTime) /
-                              (segment.endDistance - segment.startDistance),
-                          kMinSampleStep);
+    span->step = std::max(
+        kMarkSpacing * (segment.endTime - segment.startTime) / (segment.endDistance - segment.startDistance),
+        kMinSampleStep);
     double length = std::fabs(span->to - span->from);
     if (length / span->step > kMaxSamples) span->step = length / kMaxSamples;
     if (!(span->step > 0) || !std::isfinite(span->from) || !std::isfinite(span->to)) return false;
@@ -128,7 +130,7 @@ Vector3 MarkPoint(const DampedWheel& wheel, double t, const Matrix4& frame) {
 void DrawMarks(RefAPI* renderer, const Car& car, int wheels, const MarkSpan& span, bool lines) {
     Matrix4 frame = BodyFrame(car.GetState(span.from));
     Vector3 up = UpAxis(frame);
-    Vector3 last[2];
+    Vector3 last[kMarkedWheels];
     for (int w = 0; w < wheels; ++w) last[w] = MarkPoint(*car.GetWheel(w), span.from, frame);
     double alpha = 0;
     for (int i = 1; i <= span.count; ++i) {
@@ -174,7 +176,8 @@ void Car::DrawHitch(RefAPI* renderer, double time) {
     int32_t type = carType;
     if (type == kPointTrailer || type == kSteeredTrailer) {
         const Vector3& c = massProperties.centreOffset;
-        Matrix4 f = Matrix4::Translation(FrontAxleX(*this) + c.x, 0, hitch[2] - cogHeight) * BodyFrame(GetState(time));
+        Matrix4 f = Matrix4::Translation(FrontAxleX(*this) + c.x, 0, hitch[2] - cogHeight) *
+                    BodyFrame(GetState(time));
         if (type == kSteeredTrailer) f = Matrix4::RotationZ(GetAxleSteering(1, time)) * f;
         double w = GetAxleWidth(1);
         Vector3 a = Matrix4::TransformPoint({0, w / 2, 0}, f);
@@ -266,6 +269,6 @@ void Car::BuildTrackMarks(RefAPI* renderer, int n) {
             continue;
         MarkSpan span;
         if (SpanOf(segment, playing ? shown : segment.endTime, &span))
-            DrawMarks(renderer, *this, std::min(wheels.Count(), 2), span, lines);
+            DrawMarks(renderer, *this, std::min(wheels.Count(), kMarkedWheels), span, lines);
     }
 }

@@ -34,8 +34,8 @@ const Vector4 kWhite{1, 1, 1, 1};
 Matrix4 WheelCentreFrame(const DampedWheel& wheel, const WheelState& s, const BodyKey& b) {
     const Vector3& m = wheel.mountPoint;
     const Vector3& o = s.mountOffset;
-    Matrix4 toCentre = Matrix4::Translation(m.x + o.x, m.y + o.y,
-                                            m.z + wheel.radius + o.z - s.travel - wheel.restDistance);
+    Matrix4 toCentre =
+        Matrix4::Translation(m.x + o.x, m.y + o.y, m.z + wheel.radius + o.z - s.travel - wheel.restDistance);
     Matrix3 turn = Matrix3::Transposed(Quaternion::ToMatrix3(b.orientation));
     return Matrix4::RotationZ(s.steer) * toCentre * Matrix4::FromRotation(turn, 0, 0, 0) *
            Matrix4::TranslationV(b.position);
@@ -131,13 +131,14 @@ void DampedWheel::Draw(RefAPI* renderer, double t) {
     double spin = s.spinAngle;
     // Before time 0 the wheel rolls with the kinematic speed: the angle it has turned through since then.
     if (t < 0 && radius != 0) spin = Vector3::Length(b.linearVelocity) * t / radius;
-    Matrix4 m = mesh->modelMatrix * Matrix4::RotationX(std::numbers::pi / 2) * Matrix4::Scale(radius, width, radius) *
-                Matrix4::RotationY(spin) * WheelCentreFrame(*this, s, b);
+    Matrix4 m = mesh->modelMatrix * Matrix4::RotationX(std::numbers::pi / 2) *
+                Matrix4::Scale(radius, width, radius) * Matrix4::RotationY(spin) *
+                WheelCentreFrame(*this, s, b);
     if (renderer->IsBoxOutside(OrientedBox(BoundingBox(Vector3(), kCylinderBoxSize), m))) return;
     bool own = car->GetType() == kBodyTypeCar && car->GetCarType() == kCarTypeWithOwnWheels;
     const Surface& cylinder = *mesh->surface;
-    SurfacePart part(0, 0, cylinder.vertices.Count(), cylinder.faces.Count(), own ? kOwnWheelShader : kWheelShader,
-                     0, 0, g_theme.GetTireColor(), kWhite);
+    SurfacePart part(0, 0, cylinder.vertices.Count(), cylinder.faces.Count(),
+                     own ? kOwnWheelShader : kWheelShader, 0, 0, g_theme.GetTireColor(), kWhite);
     renderer->AddToDrawList(mesh->surface.Get(), m, part);
 }
 
