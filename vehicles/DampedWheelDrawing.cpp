@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "geometry/Matrix3.h"
+#include "geometry/OnceLoggedFailure.h"
 #include "geometry/OrientedBox.h"
 #include "geometry/Quaternion.h"
 #include "geometry/SurfacePart.h"
@@ -90,9 +91,14 @@ void DampedWheel::DrawTrack(RefAPI* renderer, double t) {
 }
 
 // The points are copied under the simulation's lock, so the worker may go on appending (or cutting back
-// a re-evaluated wheel's track) while the copy is drawn.
+// a re-evaluated wheel's track) while the copy is drawn. Called from inside the renderer's flush: a
+// failure ends this track, not the rest of the draw list.
 void DampedWheel::DrawCustom(RefAPI* renderer, int partId, const Matrix4&) {
-    if (!renderer) return;
+    static OnceLoggedFailure failure(L"... DampedWheel::DrawCustom failed");
+    if (renderer) failure.Run([&] { DrawTrackPoints(renderer, partId); });
+}
+
+void DampedWheel::DrawTrackPoints(RefAPI* renderer, int partId) const {
     Array<TracePoint> points;
     if (!CopyTrace(points) || points.Count() == 0) return;
     bool playing = simulation && simulation->IsPlaying();
