@@ -9,7 +9,7 @@ namespace {
 
 constexpr double kSpeed = 10;  // m/s along x, from x = 0
 // The recording renderer is told a view that shrinks the scene into its view volume, so no body is culled.
-constexpr double kShrink = 0.01;
+constexpr double kShrink = 1e-5;
 
 void PaintHandler(NxWindow* window, void*) {
     g_wnd3D.OnPaint(window, 0, 0, false, nullptr, 0, 0, 0, 0, false);
@@ -18,9 +18,12 @@ void PaintHandler(NxWindow* window, void*) {
 using PaintDuringEvaluation = PaintTest;
 
 TEST_F(PaintDuringEvaluation, DrawsOnlyComputedKeys) {
-    Body& box = AddBox(Vector3(0, 0, 0.5));
+    // Boxes high above the ground fall all through the run, so no step is a cheap one of bodies at rest.
+    Body& box = AddBox(Vector3(0, 0, 5000));
     box.SetInitialLinearVelocity(Vector3(kSpeed, 0, 0));
     box.linearVelocity = Vector3(kSpeed, 0, 0);
+    for (int k = 1; k < 12; ++k)
+        AddBox(Vector3(0, 10.0 * k, 5000)).SetInitialLinearVelocity(Vector3(kSpeed, 0, 0));
     // Long enough for several paints (they come at least a second apart); the test stops it after two.
     sim->SetIntegrationStep(0.002);
     sim->SetMaxTime(300);
@@ -49,14 +52,15 @@ TEST_F(PaintDuringEvaluation, DrawsOnlyComputedKeys) {
             const double x = update.view[12] / kShrink;
             bool atAKey = false;
             for (int k = computed; k >= 0 && !atAKey; --k)
-                atAKey = std::fabs(box.GetState(k * step).position.x - x) < 1e-9;
+                atAKey = std::fabs(box.GetState(k * step).position.x - x) < 1e-6;
             EXPECT_TRUE(atAKey) << "the body is drawn at the state of a computed key, x = " << x;
             ++drawn;
         }
     }
     sim->StopEval();
     SetRefreshWindows(nullptr, nullptr);
-    EXPECT_EQ(paintsWhileRunning, 2) << "paints while the worker computes";
+    EXPECT_EQ(paintsWhileRunning, 2) << "paints while the worker computes; the run reached " << sim->GetTime()
+                                     << " s";
     EXPECT_EQ(paints, paintsWhileRunning);
     EXPECT_GT(drawn, 0);
 }
