@@ -79,6 +79,9 @@ void StepScene(benchmark::State& state, Simulation& s) {
     }
     state.counters["islands"] = s.GetRestingContacts().islandCount;
     state.counters["failed islands"] = s.GetFailedIslandCount();
+    const IslandSolver& solver = s.GetRestingContacts().solver;
+    if (solver.GetSolvedCount() > 0)
+        state.counters["warm-started share"] = double(solver.GetWarmStartCount()) / solver.GetSolvedCount();
 }
 
 void BM_RestingCubesStep(benchmark::State& state) {

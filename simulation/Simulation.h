@@ -196,6 +196,8 @@ public:
     bool IsReevaluated(const Body& body) const;
     // The pass's lists, its island solver and the record of its islands.
     const RestingContacts& GetRestingContacts() const { return restingContacts; }
+    // The same, for a setting of its island solver (its warm start).
+    RestingContacts& RestingContactPass() { return restingContacts; }
     // Islands that got no constraint force because their solve failed or their lists could not grow.
     int GetFailedIslandCount() const {
         return restingContacts.solver.GetFailedCount() + restingContacts.incompleteIslands;
