@@ -158,7 +158,7 @@ inline int* CallContext::Out<int>() {
 }
 
 // Which argument names the object of the call, and so which object must exist for the call to answer.
-enum class Target { None, Body, Barrier, Contact };
+enum class Target { None, Body, Barrier, Car, Contact };
 
 // The decoding of one argument by its C type.
 template <class T>
@@ -222,6 +222,8 @@ struct ApiCall {
             return !c.scene.HasBody(std::get<0>(args));
         } else if constexpr (target == Target::Barrier) {
             return !c.scene.FirstIs(std::get<0>(args), kBarrier);
+        } else if constexpr (target == Target::Car) {
+            return !c.scene.FirstIs(std::get<0>(args), kCar);
         } else if constexpr (target == Target::Contact) {
             if (c.scene.workerMayRun) return false;  // the worker may list it meanwhile
             int64_t id = std::get<0>(args);
@@ -244,8 +246,11 @@ Family CollisionCalls();
 Family ThemeCalls();
 Family WndCalls();
 Family BarrierCalls();
+Family CarCalls();
+Family CarSeqCalls();
 
-// Every row, in a fixed order: sim_, body_, kinematicseq_, collision_, theme_, wnd_, barrier_.
+// Every row, in a fixed order: sim_, body_, kinematicseq_, collision_, theme_, wnd_, barrier_, car_,
+// carseq_.
 const std::vector<ApiCall>& AllCalls();
 // The row's index in AllCalls(), or -1.
 int IndexOfCall(const std::string& name);
