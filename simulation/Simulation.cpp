@@ -101,6 +101,7 @@ bool Simulation::RemoveBody(Body* body) {
         RemoveRecordsOfBody(noCollisionPairs, body);
         contacts.ForgetPendingOfBody(body);
         RemoveRecordsOfBody(restingLinks, body);
+        UncoupleTrailersOf(body);
         return bodies.Remove(body);
     } catch (...) {
         Log(L"... Simulation::RemoveBody failed");

@@ -370,10 +370,11 @@ private:
     void CutRecordsFrom(double t);
     void ResetContactPartners(Body* body, double t);
     void ResetLinkPartners(Body* body, double t);
-    // The car hooks (SimulationCars.cpp): a car's leader and trailer are reset with it; a car and its
-    // leader whose hitch is released; a trailer that is picked as a whole (any coupled car but a
+    // The car hooks (SimulationCars.cpp): a car's leader and trailer are reset with it; a body that
+    // leaves the scene leads no car any more; a car and its leader whose hitch is released; a trailer that is picked as a whole (any coupled car but a
     // steered trailer).
     void ResetCarPartners(Body* body, double t);
+    void UncoupleTrailersOf(Body* body);
     static bool IsReleasedHitch(const Body* a, const Body* b);
     static bool IsPickedAsTrailer(const Body* body);
     bool PropagateThroughSprings(double t);

@@ -27,6 +27,15 @@ void Simulation::ResetCarPartners(Body* body, double t) {
     if (trailer && trailer != body) ResetBody(trailer, t);
 }
 
+// A trailer coupled to a body that is no longer stepped would be held by its hitch to a point that never
+// moves.
+void Simulation::UncoupleTrailersOf(Body* body) {
+    for (const RefPtr<Body>& other : bodies) {
+        Car* car = other && other->GetType() == kBodyTypeCar ? static_cast<Car*>(other.Get()) : nullptr;
+        if (car && car != body && car->IsCoupledTo(body)) car->SetLeader(nullptr);
+    }
+}
+
 bool Simulation::IsReleasedHitch(const Body* a, const Body* b) {
     const Car* carA = AsCar(a);
     const Car* carB = AsCar(b);

@@ -224,6 +224,8 @@ public:
     // The leader's coupling point at t in the world; the own hitch point without a leader.
     Vector3 GetCouplingPoint(double t) const;
     bool IsHitchReleased() const { return hitchReleased != 0; }
+    // Whether the body is the stored leader, disabled or not.
+    bool IsCoupledTo(const Body* body) const { return body && leader.Get() == body; }
     // The drawbar body of a steered trailer: in no body list, stepped by the car.
     Body* GetDrawbar() const { return drawbar.Get(); }
 

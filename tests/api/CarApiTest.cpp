@@ -3,8 +3,10 @@
 // sequence, against the stopping distance of the friction law.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 
 #include "OutPointers.h"
 #include "nadrix.h"
@@ -270,6 +272,42 @@ TEST_F(CarApi, LeaderOfAnotherKindIsIgnoredAndNoBodyUncouples) {
     car_GetLeader(trailer, &leader);
     EXPECT_EQ(leader, -1) << "no body has id 0";
 }
+
+// The worker reads the car's items and wheels every step: an edit that reallocates them or changes what
+// the step reads stops a running evaluation first.
+struct EditCase {
+    const char* name;
+    void (*edit)(int id);
+};
+
+const EditCase kEdits[] = {
+    {"carseq_Insert", [](int id) { carseq_Insert(id, 1); }},
+    {"carseq_Add", [](int id) { carseq_Add(id, 0.001); }},
+    {"carseq_Remove", [](int id) { carseq_Remove(id, 1); }},
+    {"carseq_SetLength", [](int id) { carseq_SetLength(id, 0, 1, 5, 0); }},
+    {"carseq_SetAcceleration", [](int id) { carseq_SetAcceleration(id, 0, 3); }},
+    {"car_SetAxleCount", [](int id) { car_SetAxleCount(id, 4); }},
+    {"car_SetLeader", [](int id) { car_SetLeader(id, 0); }},
+};
+
+class EditDuringAnEvaluation : public CarApi, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(EditDuringAnEvaluation, StopsTheWorkerFirst) {
+    int id = sim_AddCar(-1);
+    carseq_Insert(id, 1);
+    body_SetInitialLinearVelocity(id, 10, 0, 0);
+    sim_SetIntegrationStep(0.0001);
+    sim_SetMaxTime(20);
+    sim_EvalAsynchronous(nullptr, nullptr, 0, -1, 0, -1, -1);
+    GetParam().edit(id);
+    double stopped = sim_EvalStatus();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_LT(stopped, 1.0);
+    EXPECT_EQ(sim_EvalStatus(), stopped) << "no step ran after the edit";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EditDuringAnEvaluation, ::testing::ValuesIn(kEdits),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A car at 10 m/s coasts 20 m, then brakes at 0.6 g without lag: it stops 20 + v^2 / (2 a) = 28.50 m from
 // where it started.

@@ -86,6 +86,16 @@ TEST(Leader, OnlyASemiTrailerIsKeptFromCollidingWithItsLeader) {
     EXPECT_FALSE(centreAxle.scene.simulation->IsNoCollisionPair(&centreAxle.trailer, &centreAxle.tractor));
 }
 
+// A leader that leaves the scene is no longer stepped: a trailer still coupled to it would hang on a
+// point that never moves.
+TEST(Leader, ALeaderRemovedFromTheSceneUncouplesItsTrailer) {
+    Coupled c(0, 3);
+    const Body* tractor = &c.tractor;
+    ASSERT_TRUE(c.scene.simulation->RemoveBody(&c.tractor));
+    EXPECT_FALSE(c.trailer.IsCoupledTo(tractor));
+    EXPECT_EQ(c.trailer.GetLeader(), nullptr);
+}
+
 // The semi-trailer's hitch lies 4.0 m ahead of its reference point, 0.8 m above the ground, and meets
 // the tractor 1.0 m in front of the tractor's rear end (x1 + overhang - length = 1.76 + 2.23 - 7.68).
 TEST(Placing, ASemiTrailerOnATractorCouplesInFrontOfTheTractorsRearEnd) {
