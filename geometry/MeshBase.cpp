@@ -8,6 +8,7 @@
 #include "geometry/ExportGuard.h"
 #include "geometry/Log.h"
 #include "geometry/ModelReaders.h"
+#include "geometry/OnceLoggedFailure.h"
 #include "geometry/OrientedBox.h"
 #include "include/refapi.h"
 
@@ -159,17 +160,13 @@ double MeshBase::GetPartValue(int32_t faceIndex) const {
 
 void MeshBase::GetBottomCorners(Vector3* a, Vector3* b, Vector3* c, double time) const {
     Vector3 corners[3];
-    try {
-        if (tree) {
-            Matrix4 m = GetTransform(time);
-            BoxExtent e(tree->box);
-            Vector3 up = Vector3::Normalized(Vector3(m.m[8], m.m[9], m.m[10])) * 0.2;
-            corners[0] = Matrix4::TransformPoint({e.x0, e.y0, e.z0}, m) + up;
-            corners[1] = Matrix4::TransformPoint({e.x1, e.y0, e.z0}, m) + up;
-            corners[2] = Matrix4::TransformPoint({e.x1, e.y1, e.z0}, m) + up;
-        }
-    } catch (...) {
-        corners[0] = corners[1] = corners[2] = Vector3();
+    if (tree) {
+        Matrix4 m = GetTransform(time);
+        BoxExtent e(tree->box);
+        Vector3 up = Vector3::Normalized(Vector3(m.m[8], m.m[9], m.m[10])) * 0.2;
+        corners[0] = Matrix4::TransformPoint({e.x0, e.y0, e.z0}, m) + up;
+        corners[1] = Matrix4::TransformPoint({e.x1, e.y0, e.z0}, m) + up;
+        corners[2] = Matrix4::TransformPoint({e.x1, e.y1, e.z0}, m) + up;
     }
     SetIfNotNull(a, corners[0]);
     SetIfNotNull(b, corners[1]);
@@ -190,15 +187,15 @@ bool MeshBase::IsOutside(RefAPI* renderer, const Matrix4& m) const {
 
 void MeshBase::Draw(RefAPI* renderer, double time, int key) {
     if (!renderer) return;
-    try {
+    static OnceLoggedFailure failure(L"... MeshBase::Draw failed");
+    failure.Run([&] {
         Matrix4 m = GetTransform(time);
         if (IsOutside(renderer, m)) return;
         if (!renderer->IsView3D() && !shapeImage.empty())
             DrawTopViewImage(renderer, m);
         else
             DrawParts(renderer, m, key);
-    } catch (...) {
-    }
+    });
 }
 
 void MeshBase::DrawTopViewImage(RefAPI* renderer, const Matrix4& m) {
@@ -239,19 +236,20 @@ void MeshBase::DrawParts(RefAPI* renderer, const Matrix4& m, int key) {
 
 void MeshBase::DrawSimple(RefAPI* renderer, double time, int) {
     if (!renderer || !surface) return;
-    try {
+    static OnceLoggedFailure failure(L"... MeshBase::DrawSimple failed");
+    failure.Run([&] {
         Matrix4 m = GetTransform(time);
         if (IsOutside(renderer, m)) return;
         SurfacePart whole(0, 0, surface->vertices.Count(), surface->faces.Count(), L"default", 1, 1,
                           Vector4(1, 1, 1, 1), Vector4(1, 1, 1, 1));
         renderer->AddToDrawList(surface.Get(), m, whole);
-    } catch (...) {
-    }
+    });
 }
 
 void MeshBase::DrawMarker(RefAPI* renderer, double time) {
     if (!renderer || time < 0 || !tree) return;
-    try {
+    static OnceLoggedFailure failure(L"... MeshBase::DrawMarker failed");
+    failure.Run([&] {
         Matrix4 m = GetTransform(time);
         if (IsOutside(renderer, m)) return;
         Matrix4 ownFrame = Matrix4::Inverse(modelMatrix) * m;
@@ -264,8 +262,7 @@ void MeshBase::DrawMarker(RefAPI* renderer, double time) {
         double zHigh = Matrix4::TransformPoint(tree->box.GetMaxCorner(), modelMatrix).z;
         renderer->DrawLine(Matrix4::TransformPoint({0, 0, zLow}, ownFrame),
                            Matrix4::TransformPoint({0, 0, zHigh}, ownFrame));
-    } catch (...) {
-    }
+    });
 }
 
 void MeshBase::DrawCentreLine(RefAPI*, double) {}
@@ -282,26 +279,26 @@ void MeshBase::DrawBoundingBox(RefAPI* renderer, double time) {
 // mesh; nothing when the renderer culls that box.
 void MeshBase::DrawLeafBoxes(RefAPI* renderer, double time, bool withRootBox) {
     if (!renderer || !tree) return;
-    try {
+    static OnceLoggedFailure failure(L"... MeshBase::DrawLeafBoxes failed");
+    failure.Run([&] {
         Matrix4 m = GetTransform(time);
         BoundingBox moved;
         moved.Transformed(tree->box, m);
         if (renderer->IsBoxOutside(moved)) return;
         tree->DrawLeaves(renderer, m);
         if (withRootBox) renderer->DrawBox(moved, false);
-    } catch (...) {
-    }
+    });
 }
 
 void MeshBase::DrawOrientedBox(RefAPI* renderer, double time) {
     if (!renderer || !tree) return;
-    try {
+    static OnceLoggedFailure failure(L"... MeshBase::DrawOrientedBox failed");
+    failure.Run([&] {
         Matrix4 m = GetTransform(time);
         OrientedBox box(tree->box, m);
         if (renderer->IsBoxOutside(box)) return;
         renderer->DrawBox(box, time == 0);
-    } catch (...) {
-    }
+    });
 }
 
 void MeshBase::DrawExtras(RefAPI*, double) {}

@@ -2,6 +2,7 @@
 #include "geometry/SkinnedMesh.h"
 
 #include "geometry/MeshHelpers.h"
+#include "geometry/OnceLoggedFailure.h"
 
 namespace {
 
@@ -33,11 +34,11 @@ void SkinnedMesh::SkinVertices() {
 
 void SkinnedMesh::ApplySkin() {
     if (skin.Count() < vertices.Count() || boneMatrices.Count() == 0) return;
-    try {
+    static OnceLoggedFailure failure(L"... SkinnedMesh::ApplySkin failed");
+    failure.Run([&] {
         SkinVertices();
         Update(kUpdateNormals, nullptr);
-    } catch (...) {
-    }
+    });
 }
 
 void SkinnedMesh::FixBones() {

@@ -135,6 +135,7 @@ public:
     bool BitBlt(int x, int y, int w, int h, const Dc& source, int sx, int sy);
 
 private:
+    friend class Image;  // draws images straight into the pixels
     Dc() = default;
     PixelSurface* Target();
     const PixelSurface* Target() const;

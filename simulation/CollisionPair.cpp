@@ -290,9 +290,11 @@ double Overlap(const Vector3 (&first)[3], const Vector3 (&second)[3], const Vect
 
 // How far the meshes of two bodies overlap along the unit normal n of a contact that pushes A along n
 // away from B: how far B's farthest vertex along n reaches past A's nearest one.
-double MeshOverlap(const Surface& a, const Matrix4& ma, const Surface& b, const Matrix4& mb, const Vector3& n) {
+double MeshOverlap(const Surface& a, const Matrix4& ma, const Surface& b, const Matrix4& mb,
+                   const Vector3& n) {
     double low = 1e300, reach = -1e300;
-    for (const SurfaceVertex& v : a.vertices) low = std::min(low, Vector3::Dot(Matrix4::TransformPoint(v.position, ma), n));
+    for (const SurfaceVertex& v : a.vertices)
+        low = std::min(low, Vector3::Dot(Matrix4::TransformPoint(v.position, ma), n));
     for (const SurfaceVertex& v : b.vertices)
         reach = std::max(reach, Vector3::Dot(Matrix4::TransformPoint(v.position, mb), n));
     return reach - low;
@@ -321,7 +323,8 @@ void KeepLeastOverlapNormals(Array<Constraint>& list, int first, const Surface& 
     double least = 1e300;
     for (int k = first; k < count; ++k) {
         int g = 0;
-        while (g < normals.Count() && Vector3::Dot(list[normals[g]].normal, list[k].normal) <= kMergeNormalDot)
+        while (g < normals.Count() &&
+               Vector3::Dot(list[normals[g]].normal, list[k].normal) <= kMergeNormalDot)
             ++g;
         if (g == normals.Count()) {
             if (!normals.Append(k) || !overlaps.Append(MeshOverlap(a, ma, b, mb, list[k].normal))) return;
@@ -340,8 +343,8 @@ void KeepLeastOverlapNormals(Array<Constraint>& list, int first, const Surface& 
 
 // A corner of a face that lies this close in front of a facing face, or at most this deep behind it, and
 // over it, touches it. Faces face each other when their normals are opposed to within about 60 degrees.
-constexpr double kTouchingGap = 0.001;    // m
-constexpr double kMaxCornerDepth = 0.1;   // m
+constexpr double kTouchingGap = 0.001;   // m
+constexpr double kMaxCornerDepth = 0.1;  // m
 constexpr double kFacingDot = 0.5;
 
 // The point p seen along n lies over the triangle (its edges included).
@@ -395,36 +398,24 @@ int CompareConstraintSpeed(const Constraint& a, const Constraint& b) {
 
 bool CollisionPair::Overlaps() const {
     if (!meshA) return false;
-    try {
-        PlacedSurface a = PlaceAtCurrentState(meshA);
-        if (!meshB) return SurfaceOverlapsPlane(planeP0, planeP1, planeP2, a);
-        return SurfacesOverlap(a, PlaceAtCurrentState(meshB));
-    } catch (...) {
-        return false;
-    }
+    PlacedSurface a = PlaceAtCurrentState(meshA);
+    if (!meshB) return SurfaceOverlapsPlane(planeP0, planeP1, planeP2, a);
+    return SurfacesOverlap(a, PlaceAtCurrentState(meshB));
 }
 
 int CollisionPair::CollectOverlaps() const {
     if (!Overlaps()) return 0;
-    try {
-        Array<int32_t>& list = Scratch().overlaps;
-        list.SetSize(0, false);
-        PlacedSurface a = PlaceAtCurrentState(meshA);
-        if (!meshB) return CollectSurfacePlaneOverlaps(planeP0, planeP1, planeP2, a, &list);
-        return CollectSurfaceOverlaps(a, PlaceAtCurrentState(meshB), &list);
-    } catch (...) {
-        return 0;
-    }
+    Array<int32_t>& list = Scratch().overlaps;
+    list.SetSize(0, false);
+    PlacedSurface a = PlaceAtCurrentState(meshA);
+    if (!meshB) return CollectSurfacePlaneOverlaps(planeP0, planeP1, planeP2, a, &list);
+    return CollectSurfaceOverlaps(a, PlaceAtCurrentState(meshB), &list);
 }
 
 bool CollisionPair::IsInBothFootprints(const Vector3& point) const {
     if (!HasBox(meshA) || !HasBox(meshB)) return false;
-    try {
-        PlacedBox a(*meshA), b(*meshB);
-        return b.CoversFootprint(point.x, point.y) && a.CoversFootprint(point.x, point.y);
-    } catch (...) {
-        return false;
-    }
+    PlacedBox a(*meshA), b(*meshB);
+    return b.CoversFootprint(point.x, point.y) && a.CoversFootprint(point.x, point.y);
 }
 
 bool CollisionPair::ComputeContact(const Body* bodyA, const Body* bodyB, Vector3* point,
@@ -562,7 +553,8 @@ void CollisionPair::AddContactConstraints(Body* bodyA, Body* bodyB, Array<Constr
             double level = Vector3::Dot(face[0], n);
             for (const Vector3& corner : facing) {
                 double gap = alongB ? Vector3::Dot(corner, n) - level : level - Vector3::Dot(corner, n);
-                if (gap > kTouchingGap || gap < -kMaxCornerDepth || !IsOverTriangle(corner, face, n)) continue;
+                if (gap > kTouchingGap || gap < -kMaxCornerDepth || !IsOverTriangle(corner, face, n))
+                    continue;
                 hold(corner, std::max(-gap, 0.0));
             }
         }

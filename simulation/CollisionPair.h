@@ -29,10 +29,11 @@ public:
     CollisionPair(const Vector3& p0, const Vector3& p1, const Vector3& p2, const MeshBase* mesh)
         : meshA(mesh), planeP0(p0), planeP1(p1), planeP2(p2) {}
 
-    // Some triangle of A touches some triangle of B (or the plane); false without mesh A or on a failure.
+    // Some triangle of A touches some triangle of B (or the plane); false without mesh A. A failure
+    // (no memory for the placed meshes) reaches the caller: the step counts it for this pair.
     bool Overlaps() const;
     // Fills the overlap list with the overlapping face pairs (face of A, face of B, two ints per pair), or
-    // in the plane form the faces touching the plane, and returns how many it found; 0 on a failure.
+    // in the plane form the faces touching the plane, and returns how many it found.
     int CollectOverlaps() const;
 
     // The contact of two boxes seen from above: the point at the centroid of the region where the two

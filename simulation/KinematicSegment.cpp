@@ -6,6 +6,7 @@
 
 #include "geometry/Matrix3.h"
 #include "geometry/Vector2.h"
+#include "geometry/VectorMath.h"
 
 namespace {
 
@@ -268,4 +269,36 @@ KinematicPose KinematicSegment::EvaluatePose(const Array<KinematicSegment>& segm
 Quaternion KinematicSegment::RotationGiving(const Quaternion& wanted, const Quaternion& rotation,
                                             const Quaternion& orientationAtStart) {
     return rotation * Quaternion::Conjugate(orientationAtStart) * wanted;
+}
+
+void KinematicSegment::SetLength(bool byTime, double newDuration, double newDistance) {
+    duration = newDuration;
+    distance = newDistance;
+    lengthKind = byTime ? kKinLengthByDuration : kKinLengthByDistance;
+}
+
+void KinematicSegment::SetAcceleration(double c) {
+    acceleration = c;
+    motionType = c > 0 ? kKinSpeedingUp : c == 0 ? kKinConstantSpeed : kKinBraking;
+}
+
+void KinematicSegment::SetSpeedBounds(double minimum, double maximum) {
+    minSpeed = minimum;
+    maxSpeed = maximum;
+}
+
+Quaternion KinematicSegment::GetRotation(bool absolute, const Quaternion& orientationAtStart) const {
+    return absolute ? orientationAtStart : rotation;
+}
+
+void KinematicSegment::SetRotation(bool absolute, const Quaternion& wanted,
+                                   const Quaternion& orientationAtStart) {
+    rotation = absolute ? RotationGiving(wanted, rotation, orientationAtStart) : wanted;
+}
+
+void KinematicSegment::SetRotationAngles(bool absolute, const Vector3& angles,
+                                         const Quaternion& orientationAtStart) {
+    SetRotation(absolute, Quaternion::FromEulerAngles(angles.x, angles.y, angles.z), orientationAtStart);
+    Vector3 a = Quaternion::ToEuler(rotation);
+    rotation = Quaternion::FromEulerAngles(WrapAngle(a.x), WrapAngle(a.y), WrapAngle(a.z));
 }

@@ -83,6 +83,20 @@ struct KinematicSegment {
     static Quaternion RotationGiving(const Quaternion& wanted, const Quaternion& rotation,
                                      const Quaternion& orientationAtStart);
 
+    // ---- A host's edits; the body builds its sequence again afterwards ----
+    void SetLength(bool byTime, double newDuration, double newDistance);
+    // The sign of the acceleration chooses the motion, so that a speeding-up or braking segment always
+    // has an acceleration to divide by.
+    void SetAcceleration(double c);
+    void SetSpeedBounds(double minimum, double maximum);
+    // The rotation as stored (relative to the heading of travel), or, absolute, the orientation it gives
+    // the body, whose orientation at the segment's start is `orientationAtStart`.
+    Quaternion GetRotation(bool absolute, const Quaternion& orientationAtStart) const;
+    void SetRotation(bool absolute, const Quaternion& wanted, const Quaternion& orientationAtStart);
+    // The same from Euler angles (radians); the stored rotation's angles are each wrapped into a half
+    // turn either way.
+    void SetRotationAngles(bool absolute, const Vector3& angles, const Quaternion& orientationAtStart);
+
     // Constant speed over the whole segment: the constant types, and a speeding-up or braking segment
     // without acceleration (which could never change the speed).
     bool HasConstantSpeed() const;

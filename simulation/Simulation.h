@@ -20,8 +20,8 @@
 #include "simulation/RestingContacts.h"
 #include "simulation/SimulationClock.h"
 #include "simulation/SimulationRecords.h"
-#include "simulation/StepFailures.h"
 #include "simulation/Spring.h"
+#include "simulation/StepFailures.h"
 
 class Barrier;
 class Car;
@@ -34,6 +34,15 @@ class RefAPI;
 constexpr int kGroundBodyId = 666;
 // A valid-until time beyond every key: a reset from any time applies.
 constexpr double kTimeNotSet = 1.7e308;
+
+// The settings of a new simulation; the sim_ getters answer them while no simulation exists.
+struct SimulationDefaults {
+    static constexpr double kIntegrationStep = 0.005;  // s
+    static constexpr double kMaxTime = 6.0;            // s
+    static constexpr double kDetectTime = 0.03;        // s
+    static constexpr double kContactFriction = 1.0;
+    static constexpr double kContactRestitution = 0.1;
+};
 
 // Owns, by counted references, every body (plain bodies, cars, barriers and multibody members share one
 // id space), the multibodies, springs, contact records and no-collision pairs. Times in seconds.
@@ -394,15 +403,15 @@ private:
     void PrepareIncremental(double t, Body* body);
 
     EvalWorker evalWorker;
-    double integrationStep = 0.005;
-    double maxTime = 6.0;
+    double integrationStep = SimulationDefaults::kIntegrationStep;
+    double maxTime = SimulationDefaults::kMaxTime;
     double minTime = 0.0;  // start of the earliest kinematic pre-phase, in [-30, 0]
     std::atomic<double> time{0.0};
     double animationTime = 0.0;
-    double detectTime = 0.03;
+    double detectTime = SimulationDefaults::kDetectTime;
     double gravity = 9.80665;
-    double defaultContactFriction = 1.0;
-    double defaultContactRestitution = 0.1;
+    double defaultContactFriction = SimulationDefaults::kContactFriction;
+    double defaultContactRestitution = SimulationDefaults::kContactRestitution;
     double eesLimit = 0.0;
     bool refreshStop = false;
     bool incremental = false;

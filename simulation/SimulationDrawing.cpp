@@ -5,6 +5,7 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "geometry/OnceLoggedFailure.h"
 #include "refapi.h"
 #include "simulation/ContactId.h"
 #include "simulation/KeyTime.h"
@@ -219,31 +220,34 @@ private:
     Vector4 plane = g_theme.GetContactPlaneColor();
 };
 
+// Draws each body of the list that passes the filter: one body that cannot be drawn is counted and
+// does not end the paint of the others.
+template <class Filter, class DrawOne>
+void DrawEach(const Array<RefPtr<Body>>& list, Filter filter, OnceLoggedFailure& failure, DrawOne draw) {
+    for (const RefPtr<Body>& body : list)
+        if (body && filter(*body)) failure.Run([&] { draw(*body); });
+}
+
 }  // namespace
 
 void Simulation::DrawBodies(RefAPI* renderer, double t, int flag) const {
     if (!renderer) return;
-    try {
-        for (const RefPtr<Body>& body : bodies)
-            if (body && IsDrawable(*body)) body->Draw(renderer, t, flag);
-        for (const RefPtr<Body>& multiBody : multiBodies)
-            if (multiBody && IsEnabled(*multiBody)) multiBody->Draw(renderer, t, flag);
-    } catch (...) {
-    }
+    static OnceLoggedFailure failure(L"... Simulation::DrawBodies failed");
+    auto draw = [&](Body& body) { body.Draw(renderer, t, flag); };
+    DrawEach(bodies, IsDrawable, failure, draw);
+    DrawEach(multiBodies, IsEnabled, failure, draw);
 }
 
 void Simulation::DrawBodyExtras(RefAPI* renderer, double t) const {
     if (!renderer) return;
-    try {
-        for (const RefPtr<Body>& body : bodies)
-            if (body && IsEnabled(*body)) body->DrawExtras(renderer, t);
-    } catch (...) {
-    }
+    static OnceLoggedFailure failure(L"... Simulation::DrawBodyExtras failed");
+    DrawEach(bodies, IsEnabled, failure, [&](Body& body) { body.DrawExtras(renderer, t); });
 }
 
 void Simulation::DrawSnapshots(RefAPI* renderer, double from, double to, double reference, bool solid) const {
     if (!renderer) return;
-    try {
+    static OnceLoggedFailure failure(L"... Simulation::DrawSnapshots failed");
+    failure.Run([&] {
         SnapshotRange r{};
         r.step = integrationStep;
         r.start = from > kBodyUnset && from > minTime ? from : minTime;
@@ -276,13 +280,13 @@ void Simulation::DrawSnapshots(RefAPI* renderer, double from, double to, double 
             DrawSnapshot(renderer, *multiBody, r.start, solid);
             DrawSnapshot(renderer, *multiBody, r.end, solid);
         }
-    } catch (...) {
-    }
+    });
 }
 
 void Simulation::DrawBodiesAtKinematicPoints(RefAPI* renderer) const {
     if (!renderer) return;
-    try {
+    static OnceLoggedFailure failure(L"... Simulation::DrawBodiesAtKinematicPoints failed");
+    failure.Run([&] {
         double now = GetTime();
         for (const Array<RefPtr<Body>>* list : {&bodies, &multiBodies}) {
             for (const RefPtr<Body>& body : *list) {
@@ -298,8 +302,7 @@ void Simulation::DrawBodiesAtKinematicPoints(RefAPI* renderer) const {
                 DrawSnapshot(renderer, *body, maxTime - integrationStep, true);
             }
         }
-    } catch (...) {
-    }
+    });
 }
 
 void Simulation::DrawBodiesAtKeys(RefAPI* renderer) const {
@@ -308,7 +311,8 @@ void Simulation::DrawBodiesAtKeys(RefAPI* renderer) const {
 
 void Simulation::DrawKinematicPoints(RefAPI* renderer, bool hideLabels) const {
     if (!renderer) return;
-    try {
+    static OnceLoggedFailure failure(L"... Simulation::DrawKinematicPoints failed");
+    failure.Run([&] {
         int nLast = numKeys;
         if (GetTime() < maxTime) nLast = std::min(KeyFromTime(GetTime()) - 1, numKeys);
         int last = nLast - 1;
@@ -322,8 +326,7 @@ void Simulation::DrawKinematicPoints(RefAPI* renderer, bool hideLabels) const {
         for (const Array<RefPtr<Body>>* list : {&bodies, &multiBodies})
             for (const RefPtr<Body>& body : *list)
                 if (body && IsDrawable(*body)) DrawBodyKinematicPoints(renderer, *body, hideLabels, keys);
-    } catch (...) {
-    }
+    });
 }
 
 void Simulation::DrawStepMarkers(RefAPI* renderer, bool hideLabels) const {
@@ -334,7 +337,8 @@ void Simulation::DrawStepMarkers(RefAPI* renderer, bool hideLabels) const {
 // once more on top in the selection colour.
 void Simulation::DrawImpulseArrows(RefAPI* renderer) const {
     if (!renderer || !impactArrow) return;
-    try {
+    static OnceLoggedFailure failure(L"... Simulation::DrawImpulseArrows failed");
+    failure.Run([&] {
         Array<ContactGlyph> glyphs;
         {
             std::shared_lock lock(contacts.Lock());
@@ -350,6 +354,5 @@ void Simulation::DrawImpulseArrows(RefAPI* renderer) const {
         painter.DrawCones(glyphs);
         painter.DrawArrows(glyphs);
         painter.DrawSelected(glyphs, selectedContactId);
-    } catch (...) {
-    }
+    });
 }

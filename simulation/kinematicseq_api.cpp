@@ -44,22 +44,6 @@ Quaternion StartOrientation(const Body& b, const KinematicSegment& segment) {
     return b.GetState(segment.startTime).orientation;
 }
 
-// The rotation as stored (relative to the heading of travel), or the orientation it gives the body.
-Quaternion ReadRotation(const Body& b, const KinematicSegment& segment, int absolute) {
-    return absolute ? StartOrientation(b, segment) : segment.rotation;
-}
-
-// The segment rotation that gives the wanted rotation, relative or absolute.
-Quaternion RotationFor(const Body& b, const KinematicSegment& segment, int absolute, const Quaternion& q) {
-    return absolute ? KinematicSegment::RotationGiving(q, segment.rotation, StartOrientation(b, segment)) : q;
-}
-
-// The rotation passed through its Euler angles, each wrapped into a half turn either way.
-Quaternion WrappedEuler(const Quaternion& q) {
-    Vector3 a = Quaternion::ToEuler(q);
-    return Quaternion::FromEulerAngles(WrapAngle(a.x), WrapAngle(a.y), WrapAngle(a.z));
-}
-
 }  // namespace
 
 NX_API int NX_CALL kinematicseq_GetCount(int id, int* count) {
@@ -111,11 +95,7 @@ NX_API int NX_CALL kinematicseq_GetTime(int id, int index, double* t) {
 }
 
 NX_API void NX_CALL kinematicseq_SetLength(int id, int index, int byTime, double duration, double distance) {
-    EditSegment(id, index, [&](Body&, KinematicSegment& s) {
-        s.duration = duration;
-        s.distance = distance;
-        s.lengthKind = byTime ? kKinLengthByDuration : kKinLengthByDistance;
-    });
+    EditSegment(id, index, [&](Body&, KinematicSegment& s) { s.SetLength(byTime != 0, duration, distance); });
 }
 
 NX_API int NX_CALL kinematicseq_GetLength(int id, int index, int* byTime, double* duration,
@@ -139,13 +119,8 @@ NX_API int NX_CALL kinematicseq_GetBrakeLag(int id, int index, double* lag) {
     });
 }
 
-// The sign of the acceleration chooses the motion, so that a speeding-up or braking segment always has
-// an acceleration to divide by.
 NX_API void NX_CALL kinematicseq_SetAcceleration(int id, int index, double c) {
-    EditSegment(id, index, [&](Body&, KinematicSegment& s) {
-        s.acceleration = c;
-        s.motionType = c > 0 ? kKinSpeedingUp : c == 0 ? kKinConstantSpeed : kKinBraking;
-    });
+    EditSegment(id, index, [&](Body&, KinematicSegment& s) { s.SetAcceleration(c); });
 }
 
 NX_API int NX_CALL kinematicseq_GetAcceleration(int id, int index, double t, double* c) {
@@ -156,10 +131,7 @@ NX_API int NX_CALL kinematicseq_GetAcceleration(int id, int index, double t, dou
 }
 
 NX_API void NX_CALL kinematicseq_SetMinMaxVelocity(int id, int index, double minimum, double maximum) {
-    EditSegment(id, index, [&](Body&, KinematicSegment& s) {
-        s.minSpeed = minimum;
-        s.maxSpeed = maximum;
-    });
+    EditSegment(id, index, [&](Body&, KinematicSegment& s) { s.SetSpeedBounds(minimum, maximum); });
 }
 
 NX_API int NX_CALL kinematicseq_GetMinMaxVelocity(int id, int index, double t, double* minimum,
@@ -210,15 +182,14 @@ NX_API void NX_CALL kinematicseq_SetRotation(int id, int index, int absolute, do
                                              int snap) {
     Vector3 angles = SnapToStep(Vector3(a, b, c), g_theme.SnapStep(snap));
     EditSegment(id, index, [&](Body& body, KinematicSegment& s) {
-        Quaternion wanted = Quaternion::FromEulerAngles(angles.x, angles.y, angles.z);
-        s.rotation = WrappedEuler(RotationFor(body, s, absolute, wanted));
+        s.SetRotationAngles(absolute != 0, angles, StartOrientation(body, s));
     });
 }
 
 NX_API int NX_CALL kinematicseq_GetRotation(int id, int index, int absolute, double* a, double* b,
                                             double* c) {
     return WithSegment(id, index, 0, [&](Body& body, const KinematicSegment& s) {
-        Vector3 angles = Quaternion::ToEuler(ReadRotation(body, s, absolute));
+        Vector3 angles = Quaternion::ToEuler(s.GetRotation(absolute != 0, StartOrientation(body, s)));
         SetIfNotNull(a, angles.x);
         SetIfNotNull(b, angles.y);
         SetIfNotNull(c, angles.z);
@@ -229,14 +200,14 @@ NX_API int NX_CALL kinematicseq_GetRotation(int id, int index, int absolute, dou
 NX_API void NX_CALL kinematicseq_SetRotationQ(int id, int index, int absolute, double x, double y, double z,
                                               double w) {
     EditSegment(id, index, [&](Body& b, KinematicSegment& s) {
-        s.rotation = RotationFor(b, s, absolute, {x, y, z, w});
+        s.SetRotation(absolute != 0, {x, y, z, w}, StartOrientation(b, s));
     });
 }
 
 NX_API int NX_CALL kinematicseq_GetRotationQ(int id, int index, int absolute, double* x, double* y, double* z,
                                              double* w) {
     return WithSegment(id, index, 0, [&](Body& b, const KinematicSegment& s) {
-        Quaternion q = ReadRotation(b, s, absolute);
+        Quaternion q = s.GetRotation(absolute != 0, StartOrientation(b, s));
         SetIfNotNull(x, q.x);
         SetIfNotNull(y, q.y);
         SetIfNotNull(z, q.z);

@@ -168,7 +168,8 @@ NX_API void NX_CALL sim_SetIntegrationStep(double step) {
 }
 
 NX_API double NX_CALL sim_GetIntegrationStep(void) {
-    return WithSimulation(0.005, [](Simulation& s) { return s.GetIntegrationStep(); });
+    return WithSimulation(SimulationDefaults::kIntegrationStep,
+                          [](Simulation& s) { return s.GetIntegrationStep(); });
 }
 
 NX_API void NX_CALL sim_SetMaxTime(double time) {
@@ -176,7 +177,7 @@ NX_API void NX_CALL sim_SetMaxTime(double time) {
 }
 
 NX_API double NX_CALL sim_GetMaxTime(void) {
-    return WithSimulation(6.0, [](Simulation& s) { return s.GetMaxTime(); });
+    return WithSimulation(SimulationDefaults::kMaxTime, [](Simulation& s) { return s.GetMaxTime(); });
 }
 
 NX_API void NX_CALL sim_SetDetectTime(double time) {
@@ -184,7 +185,7 @@ NX_API void NX_CALL sim_SetDetectTime(double time) {
 }
 
 NX_API double NX_CALL sim_GetDetectTime(void) {
-    return WithSimulation(0.03, [](Simulation& s) { return s.GetDetectTime(); });
+    return WithSimulation(SimulationDefaults::kDetectTime, [](Simulation& s) { return s.GetDetectTime(); });
 }
 
 NX_API void NX_CALL sim_SetDefaultContactRestitution(double restitution) {
@@ -192,7 +193,8 @@ NX_API void NX_CALL sim_SetDefaultContactRestitution(double restitution) {
 }
 
 NX_API double NX_CALL sim_GetDefaultContactRestitution(void) {
-    return WithSimulation(0.1, [](Simulation& s) { return s.GetDefaultContactRestitution(); });
+    return WithSimulation(SimulationDefaults::kContactRestitution,
+                          [](Simulation& s) { return s.GetDefaultContactRestitution(); });
 }
 
 NX_API void NX_CALL sim_SetDefaultContactFriction(double friction) {
@@ -200,7 +202,8 @@ NX_API void NX_CALL sim_SetDefaultContactFriction(double friction) {
 }
 
 NX_API double NX_CALL sim_GetDefaultContactFriction(void) {
-    return WithSimulation(1.0, [](Simulation& s) { return s.GetDefaultContactFriction(); });
+    return WithSimulation(SimulationDefaults::kContactFriction,
+                          [](Simulation& s) { return s.GetDefaultContactFriction(); });
 }
 
 NX_API void NX_CALL sim_SetEESlimit(double limit) {

@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "platform/Screen.h"
 #include "platform/Window.h"
+#include "softrender/PixelMath.h"
 #include "softrender/RendererGuard.h"
 #include "softrender/ShaderParser.h"
 
@@ -17,18 +18,11 @@ constexpr int kDrawListStartCapacity = 100;
 
 plat::Window* WindowOf(NxWindow* handle) { return handle ? plat::Window::FromHandle(handle) : nullptr; }
 
-// trunc(255 × c) as a colour byte; values outside [0, 1] (and not-a-number) are held to 0..255.
-int ColorByte(double c) {
-    double v = 255.0 * c;
-    if (!(v > 0)) return 0;
-    return v >= 255 ? 255 : int(v);
-}
-
 plat::Color OpaqueColor(const Vector4& c) { return plat::Rgb(ColorByte(c.x), ColorByte(c.y), ColorByte(c.z)); }
 
 }  // namespace
 
-SoftwareRenderer::SoftwareRenderer() : exeDir(plat::ProgramDirectory()) {}
+SoftwareRenderer::SoftwareRenderer() : exeDir(plat::ProgramDirectory()) { images.SetSearchDirectory(exeDir); }
 
 SoftwareRenderer::~SoftwareRenderer() = default;
 
@@ -62,9 +56,14 @@ void SoftwareRenderer::ReadShaderFile(const wchar_t* shaderFile) {
     ShaderParser parser(shaderFile, exeDir.c_str(), shaders);
 }
 
+void SoftwareRenderer::ClearShaders() {
+    shaders.Clear();
+    images.Clear();
+}
+
 void SoftwareRenderer::Shutdown(NxWindow*) {
     RendererGuard(L"Shutdown", [&] {
-        shaders.Clear();
+        ClearShaders();
         targetDC = nullptr;
         windowDC.reset();
         backDC.reset();
@@ -125,12 +124,10 @@ void SoftwareRenderer::EndFrame(NxWindow* window) {
 
 void SoftwareRenderer::ReloadShaders(const wchar_t* shaderFile) {
     RendererGuard(L"ReloadShaders", [&] {
-        shaders.Clear();
+        ClearShaders();
         ReadShaderFile(shaderFile);
     });
 }
-
-void SoftwareRenderer::PurgeImages() {}
 
 void SoftwareRenderer::ReadPixels(uint8_t* buffer, int width, int height) {
     if (!buffer || !targetDC) return;
@@ -194,8 +191,6 @@ void SoftwareRenderer::SelectFont(const wchar_t*, bool, bool) {}
 
 void SoftwareRenderer::SetTexture(const wchar_t*) {}
 
-void SoftwareRenderer::SetImageTransparency(const wchar_t*, double, double, double) {}
-
 void SoftwareRenderer::SetLineColor(const Vector4& color) {
     if (color == lineColor) return;
     FlushBatches();
@@ -226,13 +221,9 @@ void SoftwareRenderer::Invert() {}
 
 void SoftwareRenderer::DrawTexturedPart(Surface*, const Matrix4&, const SurfacePart&, int) {}
 
-void SoftwareRenderer::DrawImage(const Vector3*, const wchar_t*, const Vector3*) {}
-
 void SoftwareRenderer::DrawBackground(const wchar_t*, double, const Vector2&) {}
 
 void SoftwareRenderer::DrawSky(const wchar_t*) {}
-
-void SoftwareRenderer::DrawGrid(const wchar_t*, const Vector2&, const Vector4&, const Vector4&, const Vector4&) {}
 
 void SoftwareRenderer::DrawText3D(const Vector3&, const Vector3&, const Vector4&, double, const wchar_t*, bool,
                                   const wchar_t*, bool, bool) {}

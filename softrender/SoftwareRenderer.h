@@ -12,6 +12,7 @@
 #include "platform/Dc.h"
 #include "refapi.h"
 #include "softrender/DrawListEntry.h"
+#include "softrender/ImageMan.h"
 #include "softrender/ShaderMan.h"
 
 // There is no depth buffer: each layer the host flushes is painted over the earlier ones, and inside a
@@ -103,6 +104,7 @@ public:
     // What the frame draws into (null before the first frame); tests read pixels through it.
     plat::Dc* Target() const { return targetDC; }
     ShaderMan& Shaders() { return shaders; }
+    ImageMan& Images() { return images; }
     int QueuedCount() const { return drawList.Count(); }
     int BufferedVertexCount() const { return vertexCount; }
 
@@ -119,10 +121,13 @@ private:
     plat::Color BatchColor(const Vector4& color) const;
     void ResetBuffers();
     void ReadShaderFile(const wchar_t* shaderFile);
+    // Drops the shaders, then the images, which a new shader file may name differently.
+    void ClearShaders();
 
     std::wstring exeDir;  // the host program's folder, with its trailing separator
     Array<DrawListEntry> drawList;
     ShaderMan shaders;
+    ImageMan images;
 
     int lineIndexCount = 0, triangleIndexCount = 0, vertexCount = 0;
     int lineIndices[kBufferSize];

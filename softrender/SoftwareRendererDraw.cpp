@@ -1,29 +1,14 @@
 // SoftwareRenderer: buffered primitives, their batches, the two clippers and the immediate point.
-#include <climits>
 #include <cmath>
 
 #include "geometry/Surface.h"
 #include "geometry/ViewClipping.h"
+#include "softrender/PixelMath.h"
 #include "softrender/RendererGuard.h"
 #include "softrender/Shader.h"
 #include "softrender/SoftwareRenderer.h"
 
 namespace {
-
-// trunc(255 × v) held to a colour byte (not-a-number gives 0).
-int BlendedByte(double v) {
-    v *= 255.0;
-    if (!(v > 0)) return 0;
-    return v >= 255 ? 255 : int(v);
-}
-
-// Truncation toward zero held to the int range; not-a-number gives 0.
-int SaturatedInt(double v) {
-    if (!(v == v)) return 0;
-    if (v >= double(INT_MAX)) return INT_MAX;
-    if (v <= double(INT_MIN)) return INT_MIN;
-    return int(v);
-}
 
 // The coordinate a clip stage tests and whether a point lies on the visible side of its plane.
 struct ClipPlane {
@@ -58,9 +43,9 @@ Vector4 DividedByW(const Vector4& p) { return p.w != 0 ? p * (1.0 / p.w) : p; }
 }  // namespace
 
 plat::Color SoftwareRenderer::BatchColor(const Vector4& c) const {
-    return plat::Rgb(BlendedByte(c.x * c.w + background.x * (1 - c.w)),
-                     BlendedByte(c.y * c.w + background.y * (1 - c.w)),
-                     BlendedByte(c.z * c.w + background.z * (1 - c.w)));
+    return plat::Rgb(ColorByte(c.x * c.w + background.x * (1 - c.w)),
+                     ColorByte(c.y * c.w + background.y * (1 - c.w)),
+                     ColorByte(c.z * c.w + background.z * (1 - c.w)));
 }
 
 plat::Point SoftwareRenderer::ToDevice(double x, double y) const {
@@ -288,7 +273,7 @@ void SoftwareRenderer::DrawPoint(const Vector3& point, const Vector4& color) {
         plat::Point from = ToDevice(p.x - 3, p.y - 3), to = ToDevice(p.x + 3, p.y + 3);
         Vector4 blended = color * color.w + background * (1 - color.w);
         targetDC->FillRect({from.x, from.y, to.x, to.y},
-                           plat::Brush::Solid(plat::Rgb(BlendedByte(blended.x), BlendedByte(blended.y),
-                                                        BlendedByte(blended.z))));
+                           plat::Brush::Solid(plat::Rgb(ColorByte(blended.x), ColorByte(blended.y),
+                                                        ColorByte(blended.z))));
     });
 }

@@ -42,6 +42,7 @@ Car::Car(SimulationClock* owner) : Body(owner), drawbar(new Body(owner)) {
 }
 
 Car::~Car() {
+    trackSurface->car = nullptr;
     for (RefPtr<DampedWheel>& wheel : wheels)
         if (wheel) wheel->car = nullptr;
 }

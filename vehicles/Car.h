@@ -10,9 +10,11 @@
 #include "geometry/Vector3.h"
 #include "simulation/Body.h"
 #include "vehicles/CarSeqItem.h"
+#include "vehicles/CarTrackSurface.h"
 #include "vehicles/DampedWheel.h"
 
 class Constraint;
+class RefAPI;
 class Simulation;
 
 // Frames: x forward, y left, z up. Wheel mounts and axle positions are measured from the car's reference
@@ -229,6 +231,35 @@ public:
     // The drawbar body of a steered trailer: in no body list, stepped by the car.
     Body* GetDrawbar() const { return drawbar.Get(); }
 
+    // Drawing (CarDrawing.cpp), in the host's thread, also while an evaluation runs. Times in s; negative
+    // times belong to the kinematic pre-impact phase; the unset time -1.7e308 stands for the current
+    // state (the tracks: the animation time). Lines are drawn in the current line colour unless said.
+    //
+    // The model, the wheels (turned towards the direction of travel before time 0) and the hitch.
+    void Draw(RefAPI* renderer, double time, int key) override;
+    // The outline, an arrow at axle 1, the direction line and, from time 0 on, the wheel outlines; only
+    // the outline for a car outside the view.
+    void DrawMarker(RefAPI* renderer, double time) override;
+    // The slot the step markers and the bodies at keys call: the direction line.
+    void DrawCentreLine(RefAPI* renderer, double time) override { DrawDirectionLine(renderer, time); }
+    // A line of 1 m from the top of the model along the direction of travel, in the tyre colour.
+    void DrawDirectionLine(RefAPI* renderer, double time);
+    // The car box without the model's side parts, with its diagonals exactly at time 0.
+    void DrawOrientedBox(RefAPI* renderer, double time) override;
+    // The outlines of the front wheels at the end of the interval, then the body's path.
+    void DrawPath(RefAPI* renderer, double time, double interval) override;
+    // The slot the simulation's extras call: the tyre tracks.
+    void DrawExtras(RefAPI* renderer, double time) override { DrawTracks(renderer, time); }
+    // Queues every wheel's tyre track and the pre-impact marks for the time.
+    void DrawTracks(RefAPI* renderer, double time);
+    // Drawbar and coupling lines of a trailer (types 2, 3 and 4).
+    void DrawHitch(RefAPI* renderer, double time);
+    // The tyre marks of the braking segments of the kinematic sequence, up to the display time -n x step
+    // while the simulation plays, else whole: lines in the top view and with the software renderer,
+    // strips of the tyre width that fade in and out otherwise.
+    void BuildTrackMarks(RefAPI* renderer, int n);
+    CarTrackSurface* GetTrackSurface() const { return trackSurface.Get(); }
+
     int GetWheelCount() const { return wheels.Count(); }
     DampedWheel* GetWheel(int i) const { return i >= 0 && i < wheels.Count() ? wheels[i].Get() : nullptr; }
     // The step's failures inside ComputeForces since the last reset.
@@ -291,4 +322,6 @@ private:
     uint8_t hitchReleased = 0;
     RefPtr<Car> leader;
     RefPtr<Body> drawbar;
+    // The draw-list handle of the pre-impact tyre marks; the car holds its only reference.
+    RefPtr<CarTrackSurface> trackSurface{new CarTrackSurface(Owner(), this)};
 };

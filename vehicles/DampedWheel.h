@@ -12,6 +12,7 @@
 
 class Car;
 class Constraint;
+class RefAPI;
 class Simulation;
 class SymbolMesh;
 
@@ -63,6 +64,22 @@ public:
     // The track points, copied under the simulation's lock (the drawing reads from the copy).
     bool CopyTrace(Array<TracePoint>& out) const;
     int GetTraceCount() const;
+
+    // Drawing (DampedWheelDrawing.cpp), in the host's thread. Times in s; before 0 the wheel shows its
+    // initial steer; the unset time -1.7e308 shows the current fields.
+    //
+    // Queues the wheel as the handle of its tyre track for the display time (the unset time: the
+    // simulation's animation time); the renderer draws it back through DrawCustom.
+    void DrawTrack(RefAPI* renderer, double t);
+    // The tyre track, 5 cm above the ground: while the simulation plays up to the earlier of the time of
+    // key partId and the last computed step, else whole. Lines in the top view and with the software
+    // renderer, else ribbons of the tyre width that fade in and out at the ends of each run.
+    void DrawCustom(RefAPI* renderer, int partId, const Matrix4& matrix) override;
+    // The wheel cylinder at t, steered and spun, its centre r above the contact point; nothing outside
+    // the view.
+    void Draw(RefAPI* renderer, double t);
+    // The wheel's top-view outline at t (2r long, w wide), faded as the car's inactive parts are.
+    void DrawPath(RefAPI* renderer, double t);
 
     // The shared wheel cylinder (a unit cylinder about the y axis, made by the first wheel), or null.
     static SymbolMesh* SharedMesh();

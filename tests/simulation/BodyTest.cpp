@@ -2,6 +2,7 @@
 // interpolation, resets, the initial state, impulses and the conservation laws they obey.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -12,8 +13,9 @@
 #include "geometry/Log.h"
 #include "geometry/VectorMath.h"
 #include "simulation/Body.h"
-#include "support/TestClock.h"
 #include "support/GeometryExpect.h"
+#include "support/SteppedScene.h"
+#include "support/TestClock.h"
 
 namespace {
 
@@ -31,12 +33,11 @@ Vector3 AngularMomentum(const Body& b) {
     return Matrix3::Transform(b.worldInertia, b.angularVelocity);
 }
 
-// A body ready to run: box-like inertia, the given initial state, reset to time 0.
+// A body ready to run from the next reset: box-like inertia and the given initial state.
 void Prepare(Body& body, double mass, const Vector3& position, const Vector3& velocity) {
     body.massProperties.SetBox(mass, {4, 2, 1.5});
     body.SetInitialPosition(position);
     body.SetInitialLinearVelocity(velocity);
-    body.ResetToTime(0);
 }
 
 struct FallCase {
@@ -53,15 +54,15 @@ class FreeFall : public ::testing::TestWithParam<FallCase> {};
 // x_k = x0 + k dt v0 + g dt^2 k (k + 1) / 2; the distance is the sum of |dt v_i|.
 TEST_P(FreeFall, EveryKeyMatchesTheClosedFormOfTheScheme) {
     auto [step, mass, x0, v0] = GetParam();
-    TestClock clock;
-    clock.step = step;
-    Body body(&clock);
-    Prepare(body, mass, x0, v0);
-    const Vector3 g(0, 0, -clock.gravity);
     const int steps = 400;
+    SteppedScene scene(step, std::max(1.0, steps * step));
+    Body& body = scene.Add();
+    Prepare(body, mass, x0, v0);
+    scene.Reset();
+    const Vector3 g(0, 0, -kGravity);
     double distance = 0;
     for (int k = 1; k <= steps; ++k) {
-        clock.Step(body);
+        scene.Step();
         Vector3 vk = v0 + g * (k * step);
         distance += Vector3::Length(vk * step);
         BodyKey key = body.GetState(k * step);
@@ -83,17 +84,17 @@ class NonPositiveMass : public ::testing::TestWithParam<double> {};
 // A mass at or below 0 is treated as infinitely heavy, as the impulse and contact code treat it: forces
 // do not move it, and its keys stay finite instead of turning into NaN.
 TEST_P(NonPositiveMass, IntegratesAsAnInfiniteMass) {
-    TestClock clock;
-    Body body(&clock);
+    SteppedScene scene;
+    Body& body = scene.Add();
     body.SetInitialLinearVelocity({3, 0, 0});
     body.massProperties.Set(GetParam(), {1, 1, 1}, {});
-    body.ResetToTime(0);
+    scene.Reset();
     body.AddForceAtPoint({100, 50, 0}, {0, 0, 0});
-    for (int k = 1; k <= 20; ++k) clock.Step(body);
-    BodyKey key = body.GetState(20 * clock.step);
+    scene.Step(20);
+    BodyKey key = body.GetState(20 * kStep);
     ASSERT_TRUE(AllFinite(key));
     ExpectVectorNear(key.linearVelocity, {3, 0, 0}, 1e-12);
-    ExpectVectorNear(key.position, {3 * 20 * clock.step, 0, 0}, 1e-12);
+    ExpectVectorNear(key.position, {3 * 20 * kStep, 0, 0}, 1e-12);
 
     body.ApplyImpulse({10, 0, 0}, {0, 1, 0});
     ExpectVectorNear(body.linearVelocity, {3, 0, 0}, 1e-12);
@@ -101,11 +102,11 @@ TEST_P(NonPositiveMass, IntegratesAsAnInfiniteMass) {
 INSTANTIATE_TEST_SUITE_P(Masses, NonPositiveMass, ::testing::Values(0.0, -5.0));
 
 TEST(BodyNew, StartsWithMassZeroAndStaysFiniteUnderGravity) {
-    TestClock clock;
-    Body body(&clock);
-    body.ResetToTime(0);
-    for (int k = 1; k <= 10; ++k) clock.Step(body);
-    EXPECT_TRUE(AllFinite(body.GetState(10 * clock.step)));
+    SteppedScene scene;
+    Body& body = scene.Add();
+    scene.Reset();
+    scene.Step(10);
+    EXPECT_TRUE(AllFinite(body.GetState(10 * kStep)));
 }
 
 struct SpinCase {
@@ -118,18 +119,18 @@ class PrincipalSpin : public ::testing::TestWithParam<SpinCase> {};
 // orientation by normalise(q + dt/2 (w, 0) q): a rotation about w by 2 atan(|w| dt / 2).
 TEST_P(PrincipalSpin, KeepsItsAngularVelocityAndTurnsByTheSchemesAngle) {
     auto [angles, omegaBody] = GetParam();
-    TestClock clock;
-    Body body(&clock);
+    SteppedScene scene(kStep, 3.0);
+    Body& body = scene.Add();
     body.massProperties.Set(10, {1, 2, 3}, {});
     body.SetInitialRotation(angles);
     body.SetInitialAngularVelocity(omegaBody);
-    body.ResetToTime(0);
+    scene.Reset();
     Quaternion q0 = Quaternion::FromEuler(angles);
     Vector3 omegaWorld = Quaternion::Rotate(q0, omegaBody);
-    double perStep = 2 * std::atan(Vector3::Length(omegaWorld) * clock.step / 2);
+    double perStep = 2 * std::atan(Vector3::Length(omegaWorld) * kStep / 2);
     for (int k = 1; k <= 600; ++k) {
-        clock.Step(body);
-        BodyKey key = body.GetState(k * clock.step);
+        scene.Step();
+        BodyKey key = body.GetState(k * kStep);
         ExpectVectorNear(key.angularVelocity, omegaWorld, 1e-9);
         ExpectSameRotation(key.orientation, Quaternion::FromAxisAngle(omegaWorld, k * perStep) * q0, 1e-9);
     }
@@ -140,21 +141,18 @@ INSTANTIATE_TEST_SUITE_P(Axes, PrincipalSpin,
                                            SpinCase{{-1, 0.5, 0.2}, {-7, 0, 0}}));
 
 // Free rotation about a non-principal axis: the angular momentum I_world w and the energy 1/2 w.I w are
-// conserved by the motion; the scheme keeps them to first order in the step, so halving the step about
-// halves the drift.
+// conserved by the motion (gravity acts at the centre of mass and changes neither); the scheme keeps them
+// to first order in the step, so halving the step about halves the drift.
 TEST(FreeRotation, ConservesAngularMomentumAndEnergyToFirstOrder) {
     auto drift = [](double step) {
-        TestClock clock;
-        clock.step = step;
-        clock.gravity = 0;
-        clock.numKeys = int(1.0 / step) + 2;
-        Body body(&clock);
+        SteppedScene scene(step, 1.1);
+        Body& body = scene.Add();
         body.massProperties.Set(5, {1, 2, 3}, {});
         body.SetInitialAngularVelocity({1, 0.5, 2});
-        body.ResetToTime(0);
+        scene.Reset();
         Vector3 l0 = AngularMomentum(body);
         double e0 = body.GetKineticEnergy({}, body.angularVelocity);
-        for (int k = 0; k < int(1.0 / step); ++k) clock.Step(body);
+        scene.Step(int(1.0 / step));
         double l = Vector3::Length(AngularMomentum(body) - l0) / Vector3::Length(l0);
         double e = std::fabs(body.GetKineticEnergy({}, body.angularVelocity) - e0) / e0;
         return std::pair(l, e);
@@ -169,21 +167,21 @@ TEST(FreeRotation, ConservesAngularMomentumAndEnergyToFirstOrder) {
 
 // A run whose keys differ at every step: moving, falling and spinning about z.
 struct Recorded {
-    TestClock clock;
-    Body body{&clock};
+    SteppedScene scene;
+    Body& body = scene.Add();
     Recorded() {
         body.massProperties.Set(4, {1, 1, 2}, {});
         body.SetInitialPosition({1, 2, 3});
         body.SetInitialLinearVelocity({5, -1, 2});
         body.SetInitialAngularVelocity({0, 0, 3});
-        body.ResetToTime(0);
-        for (int k = 1; k <= 10; ++k) clock.Step(body);
+        scene.Reset();
+        scene.Step(10);
     }
 };
 
 TEST(BodyGetState, BetweenKeysInterpolatesLinearlyAndAlongTheShorterArc) {
     Recorded run;
-    const double step = run.clock.step;
+    const double step = kStep;
     for (int k : {0, 3, 9}) {
         for (double f : {0.25, 0.5, 0.8}) {
             BodyKey a = run.body.GetState(k * step), b = run.body.GetState((k + 1) * step);
@@ -203,7 +201,7 @@ TEST(BodyGetState, BetweenKeysInterpolatesLinearlyAndAlongTheShorterArc) {
 
 TEST(BodyGetState, PastTheLastKeyGivesTheLastKeyWithFlagZero) {
     Recorded run;
-    BodyKey last = run.body.GetState(10 * run.clock.step);
+    BodyKey last = run.body.GetState(10 * kStep);
     for (double t : {0.2, 100.0, 1e300, std::numeric_limits<double>::infinity()}) {
         BodyKey s = run.body.GetState(t);
         EXPECT_EQ(s.position, last.position) << "t = " << t;
@@ -261,7 +259,7 @@ TEST(BodyGetState, AFollowingPartReportsItsParentsMotionBeforeTheImpactAndItsOwn
 
 TEST(BodyReset, ToThreeStepsRestoresKeyTwoAndDropsTheLaterKeys) {
     Recorded run;
-    const double step = run.clock.step;
+    const double step = kStep;
     BodyKey kept[3];
     for (int k = 0; k < 3; ++k) kept[k] = run.body.GetState(k * step);
     BodyKey later = run.body.GetState(6 * step);
@@ -277,8 +275,9 @@ TEST(BodyReset, ToThreeStepsRestoresKeyTwoAndDropsTheLaterKeys) {
     EXPECT_NE(later.position, kept[2].position);
 
     // Stepping again from key 2 reproduces the dropped keys.
-    run.clock.key = 2;
-    for (int k = 3; k <= 6; ++k) run.clock.Step(run.body);
+    run.scene.sim.Reset(3 * step);
+    ASSERT_EQ(run.scene.sim.GetKey(), 2);
+    run.scene.Step(4);
     EXPECT_EQ(run.body.GetState(6 * step).position, later.position);
 }
 
@@ -328,18 +327,16 @@ TEST(BodyRecordKey, NeverOverwritesKeyZeroNorWritesPastTheKeys) {
 // The keys of a run are stored chunk by chunk as they are recorded; a chunk that cannot be had ends the
 // run at that key.
 TEST(BodyRecordKey, AKeyWhoseChunkCannotBeHadIsLoggedAndEndsTheRun) {
-    TestClock clock;
-    clock.numKeys = 3001;
-    Body body(&clock);
+    SteppedScene scene(kStep, 15.0);
+    Body& body = scene.Add();
     Prepare(body, 10, {0, 0, 0}, {1, 0, 0});
+    scene.Reset();
     ClearLog();
     const int firstChunk = KeyStore::kChunkKeys;
-    for (int k = 1; k < firstChunk; ++k) clock.Step(body);
-    EXPECT_EQ(clock.endedRuns, 0) << "the keys of the first chunk were had at the reset";
+    EXPECT_NO_THROW(scene.Step(firstChunk - 1)) << "the keys of the first chunk were had at the reset";
     ArrayStorage::FailNextAllocations(1);
-    clock.Step(body);
+    EXPECT_THROW(scene.Step(), std::bad_alloc) << "the run ends at the key that cannot be stored";
     ArrayStorage::FailNextAllocations(0);
-    EXPECT_EQ(clock.endedRuns, 1);
     EXPECT_EQ(body.GetPublishedKeyCount(), firstChunk) << "the key that could not be stored is not published";
     std::vector<std::string> lines = KeptLogLines();
     ASSERT_EQ(lines.size(), 1u);
@@ -349,14 +346,14 @@ TEST(BodyRecordKey, AKeyWhoseChunkCannotBeHadIsLoggedAndEndsTheRun) {
 // The host reads while the worker records: every state read is a key the worker finished, never an
 // unwritten one.
 TEST(BodyThreads, TheHostReadsOnlyKeysTheWorkerHasPublished) {
-    TestClock clock;
-    clock.numKeys = 3001;
-    Body body(&clock);
+    SteppedScene scene(kStep, 15.0);
+    Body& body = scene.Add();
     Prepare(body, 10, {0, 0, 0}, {0, 0, 20});
-    const double step = clock.step, g = clock.gravity;
+    scene.Reset();
+    const double step = kStep, g = kGravity;
     std::atomic<bool> done{false};
     std::thread worker([&] {
-        for (int k = 1; k < clock.numKeys; ++k) clock.Step(body);
+        scene.Step(scene.numKeys() - 1);
         done = true;
     });
     int reads = 0, unwritten = 0;
@@ -368,7 +365,7 @@ TEST(BodyThreads, TheHostReadsOnlyKeysTheWorkerHasPublished) {
     }
     worker.join();
     EXPECT_EQ(unwritten, 0) << "of " << reads << " reads";
-    EXPECT_EQ(body.GetPublishedKeyCount(), clock.numKeys);
+    EXPECT_EQ(body.GetPublishedKeyCount(), scene.numKeys());
 }
 
 TEST(BodyState, PointVelocitiesAndBodyFrameTransformsFollowTheRigidMotion) {
@@ -591,15 +588,14 @@ TEST_P(BodyFlags, PredicatesReadTheBits) {
     EXPECT_EQ(body.MovesOnItsOwn(), c.ownMotion);
     EXPECT_EQ(body.HasAutoEES(), c.autoEES);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Bits, BodyFlags,
-    ::testing::Values(FlagCase{0x00, false, false, true, false, false, true, false},
-                      FlagCase{0x01, true, false, false, true, false, false, false},
-                      FlagCase{0x02, false, false, true, false, false, true, true},
-                      FlagCase{0x04, false, false, true, false, true, false, false},
-                      FlagCase{0x80, false, true, false, false, false, false, false},
-                      FlagCase{0x81, true, true, false, false, false, false, false},
-                      FlagCase{0x87, true, true, false, false, true, false, true}));
+INSTANTIATE_TEST_SUITE_P(Bits, BodyFlags,
+                         ::testing::Values(FlagCase{0x00, false, false, true, false, false, true, false},
+                                           FlagCase{0x01, true, false, false, true, false, false, false},
+                                           FlagCase{0x02, false, false, true, false, false, true, true},
+                                           FlagCase{0x04, false, false, true, false, true, false, false},
+                                           FlagCase{0x80, false, true, false, false, false, false, false},
+                                           FlagCase{0x81, true, true, false, false, false, false, false},
+                                           FlagCase{0x87, true, true, false, false, true, false, true}));
 
 TEST(BodyFlagSetters, ChangeOnlyTheirBit) {
     Body body(nullptr);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/Log.h"
 #include "geometry/SurfaceGenerators.h"
 #include "refapi.h"
 #include "simulation/ContactId.h"
@@ -322,15 +323,22 @@ TEST(SimulationDrawBodyExtras, DrawsEveryEnabledBodyFixedOnesIncluded) {
     EXPECT_EQ(scene.log, expected);
 }
 
-TEST(SimulationDrawBodies, StopsSilentlyAtTheFirstFailingBody) {
+// A body that cannot be drawn keeps no other from being drawn, paint after paint, and its failure is
+// logged once rather than once per paint.
+TEST(SimulationDrawBodies, AFailingBodyIsLoggedOnceAndTheOthersAreStillDrawn) {
     DrawScene scene;
     scene.Add(0);
     scene.Add(0)->fail = true;
     scene.Add(0);
     RecordingRenderer r;
-    EXPECT_NO_THROW(scene.sim.DrawBodies(&r, 0, 0));
-    std::vector<DrawEvent> expected = {{"Draw0", 1, 0}};
+    ClearLog();
+    for (int paint = 0; paint < 3; ++paint) EXPECT_NO_THROW(scene.sim.DrawBodies(&r, 0, 0));
+    std::vector<DrawEvent> once = {{"Draw0", 1, 0}, {"Draw0", 3, 0}}, expected;
+    for (int paint = 0; paint < 3; ++paint) expected.insert(expected.end(), once.begin(), once.end());
     EXPECT_EQ(scene.log, expected);
+    std::vector<std::string> lines = KeptLogLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("... Simulation::DrawBodies failed"), std::string::npos) << lines[0];
 }
 
 struct SnapshotCase {

@@ -11,8 +11,8 @@
 #include "geometry/VectorMath.h"
 #include "simulation/Body.h"
 #include "simulation/KinematicSegment.h"
-#include "support/TestClock.h"
 #include "support/GeometryExpect.h"
+#include "support/TestClock.h"
 
 namespace {
 
@@ -981,6 +981,45 @@ TEST_F(BodySequence, PointPositionIsTheStateAtTheSegmentStart) {
     for (int i = 0; i < 2; ++i)
         ExpectVectorNear(body.GetKinPosition(i), body.GetState(body.GetKinSegment(i)->startTime).position,
                          1e-9);
+}
+
+// The host's edits of one segment: the acceleration's sign chooses the motion, the length flag the
+// length kind, and an absolute rotation is stored so that the heading composed with it gives the wanted
+// orientation.
+TEST(KinematicSegmentEdit, TheAccelerationsSignChoosesTheMotion) {
+    const struct {
+        double c;
+        int32_t motion;
+    } cases[] = {{2.5, kKinSpeedingUp}, {0, kKinConstantSpeed}, {-3, kKinBraking}, {-1e-300, kKinBraking}};
+    for (auto [c, motion] : cases) {
+        KinematicSegment s;
+        s.SetAcceleration(c);
+        EXPECT_EQ(s.motionType, motion) << "c = " << c;
+        EXPECT_EQ(s.acceleration, c);
+    }
+}
+
+TEST(KinematicSegmentEdit, TheLengthFlagChoosesTheLengthKindAndKeepsBothValues) {
+    KinematicSegment s;
+    s.SetLength(false, 1.5, 20);
+    EXPECT_EQ(s.lengthKind, kKinLengthByDistance);
+    s.SetLength(true, 1.5, 20);
+    EXPECT_EQ(s.lengthKind, kKinLengthByDuration);
+    EXPECT_EQ(s.duration, 1.5);
+    EXPECT_EQ(s.distance, 20);
+}
+
+TEST(KinematicSegmentEdit, AnAbsoluteRotationIsStoredRelativeToTheHeading) {
+    KinematicSegment s;
+    s.rotation = Quaternion::FromEulerAngles(0.1, -0.05, 0.2);
+    const Quaternion heading = Quaternion::FromAxisAngle({0, 0, 1}, 0.7);
+    const Quaternion wanted = Quaternion::FromEulerAngles(-0.2, 0.3, 1.1);
+    s.SetRotation(true, wanted, heading * s.rotation);
+    ExpectSameRotation(heading * s.rotation, wanted, 1e-12);
+
+    s.SetRotationAngles(false, {0, 0, 3 * kPi}, heading);
+    Vector3 angles = Quaternion::ToEuler(s.rotation);
+    EXPECT_NEAR(std::fabs(angles.z), kPi, 1e-9) << "three half turns are one half turn";
 }
 
 }  // namespace

@@ -6,8 +6,9 @@
 #include "geometry/VectorMath.h"
 #include "simulation/Body.h"
 #include "simulation/Spring.h"
-#include "support/TestClock.h"
 #include "support/GeometryExpect.h"
+#include "support/SteppedScene.h"
+#include "support/TestClock.h"
 
 namespace {
 
@@ -59,28 +60,36 @@ INSTANTIATE_TEST_SUITE_P(
                       HookeCase{100, 10, 1, -10, 0.5, 3, 80}));  // damping acts on the unclamped speed
 
 // The forces are equal and opposite along the line of the anchors, so a free pair keeps its momentum
-// while it oscillates, and the torques about any point cancel.
+// while it oscillates (gravity alone changes it, by (m_a + m_b) g t), and the torques about any point
+// cancel. The pair runs in the simulation's own step.
 TEST(Spring, ConservesMomentumWhileItOscillates) {
-    TestClock clock;
-    clock.gravity = 0;
-    RefPtr<Body> a = MakeBody(clock, 2, {0, 0, 0}), b = MakeBody(clock, 5, {2, 0.5, 0});
-    a->SetInitialLinearVelocity({0, 1, 0});
-    b->SetInitialPosition({2, 0.5, 0});
-    a->ResetToTime(0);
-    b->ResetToTime(0);
-    RefPtr<Spring> spring(new Spring(1, a.Get(), b.Get(), {0.3, 0.2, 0}, {-0.4, 0, 0.1}, 500, 3, 1, -5, 5));
-    auto momentum = [&] { return a->linearVelocity * 2 + b->linearVelocity * 5; };
+    SteppedScene scene;
+    Body& a = scene.Add();
+    Body& b = scene.Add();
+    a.massProperties.SetBox(2, {1, 1, 1});
+    b.massProperties.SetBox(5, {1, 1, 1});
+    a.SetInitialLinearVelocity({0, 1, 0});
+    b.SetInitialPosition({2, 0.5, 0});
+    RefPtr<Spring> spring(new Spring(1, &a, &b, {0.3, 0.2, 0}, {-0.4, 0, 0.1}, 500, 3, 1, -5, 5));
+    ASSERT_TRUE(scene.sim.AddSpring(spring.Get()));
+    scene.Reset();
+    auto momentum = [&] { return a.linearVelocity * 2 + b.linearVelocity * 5; };
     Vector3 p0 = momentum();
-    for (int k = 0; k < 400; ++k) {
+    const int steps = 150;
+    for (int k = 0; k < steps; ++k) {
         spring->ApplyForce();
-        Vector3 torqueAboutOrigin = Vector3::Cross(a->position, a->force) + a->torque +
-                                    Vector3::Cross(b->position, b->force) + b->torque;
-        ExpectVectorNear(a->force + b->force, {}, 1e-9);
+        Vector3 torqueAboutOrigin =
+            Vector3::Cross(a.position, a.force) + a.torque + Vector3::Cross(b.position, b.force) + b.torque;
+        ExpectVectorNear(a.force + b.force, {}, 1e-9);
         ExpectVectorNear(torqueAboutOrigin, {}, 1e-9);
-        clock.Step(*a, *b);
+        for (Body* body : {&a, &b}) {
+            body->force.SetZero();
+            body->torque.SetZero();
+        }
+        scene.Step();
     }
-    ExpectVectorNear(momentum(), p0, 1e-9);
-    EXPECT_GT(Vector3::Length(a->angularVelocity), 0.01) << "the offset anchors should have turned a";
+    ExpectVectorNear(momentum(), p0 + Vector3(0, 0, -kGravity * 7 * steps * kStep), 1e-9);
+    EXPECT_GT(Vector3::Length(a.angularVelocity), 0.01) << "the offset anchors should have turned a";
 }
 
 TEST(Spring, AnchorsAreInTheBodyFrames) {

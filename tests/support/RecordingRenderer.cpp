@@ -45,6 +45,18 @@ int RecordingRenderer::CountCalls(const std::string& name) const {
     return int(std::count(calls.begin(), calls.end(), name));
 }
 
+void RecordingRenderer::ClearRecords() {
+    calls.clear();
+    lines.clear();
+    boxes.clear();
+    meshEdges.clear();
+    meshFaces.clear();
+    customDraws.clear();
+    viewUpdates.clear();
+    queued.clear();
+    quads.clear();
+}
+
 const RecordingRenderer::Shader& RecordingRenderer::FindShader(const wchar_t* name) const {
     for (const Shader& s : shaders)
         if (SameNameIgnoringCase(s.name, name)) return s;
@@ -63,7 +75,7 @@ bool RecordingRenderer::IsView3D() const {
 
 bool RecordingRenderer::IsSoftware() const {
     Record("IsSoftware");
-    return true;
+    return software;
 }
 
 bool RecordingRenderer::AttachWindow(NxWindow*) {
@@ -192,6 +204,7 @@ void RecordingRenderer::Invert() {
 void RecordingRenderer::AddToDrawList(Surface* mesh, const Matrix4& matrix, const SurfacePart& part) {
     Record("AddToDrawList");
     if (!mesh) return;
+    queued.push_back({mesh, matrix, part});
     Entry entry{part, matrix, mesh, {}};
     for (wchar_t& ch : entry.part.name)
         if (ch == L'#') ch = 0;
@@ -269,8 +282,17 @@ void RecordingRenderer::DrawTriangle(const Vector3*, const Vector3*, const Vecto
 void RecordingRenderer::DrawImage(const Vector3*, const wchar_t*, const Vector3*) {
     Record("DrawImage");
 }
-void RecordingRenderer::DrawQuad(const Vector3*, const Vector3*, const Vector2*, const Vector4*) {
+void RecordingRenderer::DrawQuad(const Vector3* points, const Vector3* normals, const Vector2* uvs,
+                                 const Vector4* colors) {
     Record("DrawQuad");
+    Quad quad{};
+    for (int i = 0; i < 4; ++i) {
+        if (points) quad.points[i] = points[i];
+        if (normals) quad.normals[i] = normals[i];
+        if (uvs) quad.uvs[i] = uvs[i];
+        if (colors) quad.colors[i] = colors[i];
+    }
+    quads.push_back(quad);
 }
 void RecordingRenderer::DrawBackground(const wchar_t*, double, const Vector2&) {
     Record("DrawBackground");

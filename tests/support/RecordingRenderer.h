@@ -8,12 +8,13 @@
 #include "geometry/SurfacePart.h"
 #include "refapi.h"
 
-// Records every call by name, and the lines, mesh edges, filled faces and custom-drawn parts that the
-// software renderer would produce. Its draw list behaves as the real one: a flush clears the frame mark
-// of every queued surface, updates a surface's view flags (Surface::Update with kUpdateView and matrix x
-// view x projection) unless its part has the once-per-frame flag and the surface is already marked, sets
-// the colours to shader colour x part colour, and lets a part whose id is 0 or more draw itself through
-// Surface::DrawCustom. Entries are drawn in queue order (shaders here have no painting order).
+// Records every call by name, every queued part and drawn quad, and the lines, mesh edges, filled faces
+// and custom-drawn parts that the software renderer would produce. Its draw list behaves as the real one:
+// a flush clears the frame mark of every queued surface, updates a surface's view flags (Surface::Update
+// with kUpdateView and matrix x view x projection) unless its part has the once-per-frame flag and the
+// surface is already marked, sets the colours to shader colour x part colour, and lets a part whose id is
+// 0 or more draw itself through Surface::DrawCustom. Entries are drawn in queue order (shaders here have
+// no painting order).
 class RecordingRenderer final : public RefAPI {
 public:
     struct Shader {
@@ -51,12 +52,29 @@ public:
         const Surface* mesh;
         Matrix4 view;  // the matrix passed to Surface::Update
     };
+    // One AddToDrawList call as it was made.
+    struct Queued {
+        const Surface* mesh;
+        Matrix4 matrix;
+        SurfacePart part;
+    };
+    // One DrawQuad call; arrays the caller left null are recorded as zeros.
+    struct Quad {
+        Vector3 points[4], normals[4];
+        Vector2 uvs[4];
+        Vector4 colors[4];
+    };
 
     // Test controls: what SetCamera would have taken from a camera, and the shader table.
     void SetViewProjection(const Matrix4& view, const Matrix4& projection);
     void SetView3D(bool on) { view3D = on; }
+    // What IsSoftware answers (true unless changed: the software renderer).
+    void SetSoftware(bool on) { software = on; }
     void DefineShader(const Shader& shader) { shaders.push_back(shader); }
     int CountCalls(const std::string& name) const;
+    // Forgets every recorded call, part, line, quad, box, edge, face and view update; the draw list,
+    // the shaders and the current colours stay.
+    void ClearRecords();
     int QueuedCount() const { return int(drawList.size()); }
 
     mutable std::vector<std::string> calls;  // operation names in call order
@@ -66,6 +84,8 @@ public:
     std::vector<MeshFace> meshFaces;
     std::vector<CustomDraw> customDraws;
     std::vector<ViewUpdate> viewUpdates;
+    std::vector<Queued> queued;
+    std::vector<Quad> quads;
     Vector4 lineColor{0, 0, 0, 1};
     Vector4 fillColor{1, 1, 1, 1};
     Matrix4 modelMatrix;
@@ -146,4 +166,5 @@ private:
     Shader defaultShader;
     Matrix4 view, projection;
     bool view3D = true;
+    bool software = true;
 };

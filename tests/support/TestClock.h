@@ -1,7 +1,7 @@
-// TestClock: a stand-in for the owning simulation's clock, and the step order the simulation runs.
+// TestClock: a stand-in for the owning simulation's clock, for tests of a body at one key. Tests that
+// step bodies use the simulation's own step (SteppedScene).
 #pragma once
 
-#include "simulation/Body.h"
 #include "simulation/SimulationClock.h"
 #include "support/TestConstants.h"
 
@@ -15,16 +15,6 @@ public:
     void UpdateMinTime() override { ++minTimeUpdates; }
     void EndRun() override { ++endedRuns; }
 
-    // One key for the given bodies in the simulation's pass order: advance the key, each body's own
-    // forces plus gravity, then integrate and record each body.
-    template <class... Bodies>
-    void Step(Bodies&... bodies) {
-        ++key;
-        time = key * step;
-        (AddForces(bodies), ...);
-        (Advance(bodies), ...);
-    }
-
     double step = kStep;
     double time = 0;
     int key = 0;
@@ -32,14 +22,4 @@ public:
     double gravity = kGravity;
     int minTimeUpdates = 0;
     int endedRuns = 0;
-
-private:
-    void AddForces(Body& body) {
-        body.ComputeForces();
-        body.force += Vector3(0, 0, -gravity * body.massProperties.mass);
-    }
-    static void Advance(Body& body) {
-        body.Integrate();
-        body.RecordKey();
-    }
 };
