@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "CarScene.h"
+#include "geometry/SurfaceGenerators.h"
 #include "simulation/Constraint.h"
 
 namespace {
@@ -220,5 +221,26 @@ TEST_P(ResetOfAPair, ResettingEitherCarResetsBoth) {
 
 INSTANTIATE_TEST_SUITE_P(Either, ResetOfAPair, ::testing::Values(true, false),
                          [](const auto& info) { return std::string(info.param ? "Tractor" : "Trailer"); });
+
+// A coupled trailer is picked as a whole (code 1 wherever the ray hits it), except a steered trailer,
+// which is picked like any body.
+class TrailerPick : public ::testing::TestWithParam<int> {};
+
+TEST_P(TrailerPick, HitsATrailerAsAWholeUnlessItIsSteered) {
+    Coupled c(0, GetParam(), 0.005, 0.1);
+    RefPtr<Surface> box(CreateBoxSurface(1, 1, 1, 1, 1, 1, false, nullptr));
+    c.trailer.SetSurface(box.Get(), 0.5, 10, nullptr);
+    c.Place();
+    c.scene.Evaluate();
+    c.scene.simulation->SetSelectedKey(1);
+    Vector3 middle = c.trailer.GetState(0.005).position;
+    int expected = GetParam() == 4 ? 0 : 1;
+    EXPECT_EQ(c.scene.simulation->HitBody(middle + Vector3{0, 0, 10}, {0, 0, -1}, &c.trailer), expected);
+    c.trailer.SetLeader(nullptr);
+    EXPECT_EQ(c.scene.simulation->HitBody(middle + Vector3{0, 0, 10}, {0, 0, -1}, &c.trailer), 0)
+        << "uncoupled, the middle of the car";
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, TrailerPick, ::testing::Values(2, 3, 4));
 
 }  // namespace
