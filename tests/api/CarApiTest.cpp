@@ -2,11 +2,10 @@
 // every export, the axle and item ranges, and a car that coasts a distance and then brakes by its
 // sequence, against the stopping distance of the friction law.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <string>
-#include <thread>
 
 #include "OutPointers.h"
 #include "nadrix.h"
@@ -301,7 +300,7 @@ TEST_P(EditDuringAnEvaluation, StopsTheWorkerFirst) {
     sim_EvalAsynchronous(nullptr, nullptr, 0, -1, 0, -1, -1);
     GetParam().edit(id);
     double stopped = sim_EvalStatus();
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    ::usleep(30000);
     EXPECT_LT(stopped, 1.0);
     EXPECT_EQ(sim_EvalStatus(), stopped) << "no step ran after the edit";
 }
