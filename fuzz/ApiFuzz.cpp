@@ -26,11 +26,36 @@ int Scene::FirstIndexOf(int id) const {
     return it == bodies.end() ? -1 : int(it - bodies.begin());
 }
 
+int Scene::Resolve(int id) const {
+    int multiBody = -1;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        if (bodies[i] != id) continue;
+        if (kinds[i] != kMultiBody) return int(i);
+        if (multiBody < 0) multiBody = int(i);
+    }
+    return multiBody;
+}
+
 void Scene::RemoveBody(int id) {
-    int i = FirstIndexOf(id);
-    if (i < 0) return;
+    int i = Resolve(id);
+    if (i < 0 || kinds[i] == kMultiBody) return;
     bodies.erase(bodies.begin() + i);
     kinds.erase(kinds.begin() + i);
+    owners.erase(owners.begin() + i);
+    serials.erase(serials.begin() + i);
+}
+
+void Scene::RemoveMultiBody(int id) {
+    int i = Resolve(id);
+    if (i < 0 || kinds[i] != kMultiBody) return;
+    int serial = serials[i];
+    for (size_t k = bodies.size(); k-- > 0;) {
+        if (serials[k] != serial && owners[k] != serial) continue;
+        bodies.erase(bodies.begin() + k);
+        kinds.erase(kinds.begin() + k);
+        owners.erase(owners.begin() + k);
+        serials.erase(serials.begin() + k);
+    }
 }
 
 std::vector<int64_t> Scene::ListedContacts() const {
@@ -145,6 +170,12 @@ const wchar_t* CallContext::Text() {
     }
 }
 
+const double* CallContext::Matrix() {
+    if (in.Byte() & 1) return nullptr;
+    for (double& value : matrix) value = Double();
+    return matrix;
+}
+
 NxWindow* CallContext::Window() {
     uint8_t s = in.Byte() % 3;
     return s == 0 ? nullptr : HostWindow(s - 1);
@@ -155,6 +186,8 @@ bool CallContext::OutsUntouched() const {
         if (ints[i] != kSentinelInt) return false;
     for (int i = 0; i < usedDoubles; ++i)
         if (std::memcmp(&doubles[i], &kSentinelDouble, sizeof(double)) != 0) return false;
+    for (int i = 0; i < usedTexts; ++i)
+        if (texts[i] != kSentinelText) return false;
     return true;
 }
 
@@ -162,7 +195,7 @@ const std::vector<ApiCall>& AllCalls() {
     static const std::vector<ApiCall> calls = [] {
         std::vector<ApiCall> all;
         for (Family family : {SimCalls(), BodyCalls(), KinematicSeqCalls(), CollisionCalls(), ThemeCalls(),
-                              WndCalls(), BarrierCalls(), CarCalls(), CarSeqCalls()})
+                              WndCalls(), BarrierCalls(), MultiBodyCalls(), CarCalls(), CarSeqCalls()})
             all.insert(all.end(), family.begin(), family.end());
         return all;
     }();
@@ -179,7 +212,9 @@ int IndexOfCall(const std::string& name) {
 const wchar_t* FixturePath(int i) {
     static const std::wstring paths[kFixtureCount] = {
         std::wstring(NX_FUZZ_FIXTURE_DIR L"/cube.zrm"), std::wstring(NX_FUZZ_FIXTURE_DIR L"/cubes.ase"),
-        std::wstring(NX_FUZZ_FIXTURE_DIR L"/cube.tqn"), std::wstring(NX_FUZZ_FIXTURE_DIR L"/cube.3ds")};
+        std::wstring(NX_FUZZ_FIXTURE_DIR L"/cube.tqn"), std::wstring(NX_FUZZ_FIXTURE_DIR L"/cube.3ds"),
+        std::wstring(NX_FUZZ_FIXTURE_DIR L"/figure.def"), std::wstring(NX_FUZZ_FIXTURE_DIR L"/figure.ass"),
+        std::wstring(NX_FUZZ_FIXTURE_DIR L"/figure.pose")};
     return paths[i].c_str();
 }
 

@@ -51,40 +51,54 @@ private:
 };
 
 // Body kinds, as the library reports them.
-enum BodyKind { kPlainBody = 0, kCar = 2, kBarrier = 3 };
+enum BodyKind { kPlainBody = 0, kMultiBody = 1, kCar = 2, kBarrier = 3 };
 
 // What the host knows of the current simulation from its own calls: whether there is one, the ids of
 // its bodies in the order they were added (the ground's included, one entry per body) with their kinds,
-// and whether a worker may still be running.
+// and whether a worker may still be running. A multibody's parts are bodies of their own; each entry
+// names the multibody entry it belongs to by that entry's serial (0 for none).
 struct Scene {
     bool exists = false;
     std::vector<int> bodies;
     std::vector<BodyKind> kinds;
+    std::vector<int> owners;
+    std::vector<int> serials;
+    int lastSerial = 0;
     bool workerMayRun = false;
 
     void New() {
+        Delete();
         exists = true;
-        bodies = {666};
-        kinds = {kPlainBody};
-        workerMayRun = false;
+        AddBody(666, kPlainBody);
     }
     void Delete() {
         exists = false;
         bodies.clear();
         kinds.clear();
+        owners.clear();
+        serials.clear();
         workerMayRun = false;
     }
-    void AddBody(int id, BodyKind kind) {
+    // The serial of the new entry.
+    int AddBody(int id, BodyKind kind, int owner = 0) {
         bodies.push_back(id);
         kinds.push_back(kind);
+        owners.push_back(owner);
+        serials.push_back(++lastSerial);
+        return lastSerial;
     }
     bool HasBody(int id) const { return FirstIndexOf(id) >= 0; }
-    // A call by id reaches the first body with the id.
+    // A call by id reaches the first body with the id, the multibodies after all other bodies (as the
+    // simulation searches them).
     bool FirstIs(int id, BodyKind kind) const {
-        int i = FirstIndexOf(id);
+        int i = Resolve(id);
         return i >= 0 && kinds[i] == kind;
     }
+    int Resolve(int id) const;
+    // What sim_RemoveBody removes: the body the id reaches unless it is a multibody.
     void RemoveBody(int id);
+    // What sim_RemoveMultiBody removes: the multibody the id reaches, with its parts.
+    void RemoveMultiBody(int id);
     int FirstIndexOf(int id) const;
     // The ids of the manual and the detected contacts, as the collision_ exports list them.
     std::vector<int64_t> ListedContacts() const;
@@ -122,6 +136,8 @@ public:
     double Double();
     int64_t ContactId();
     const wchar_t* Text();
+    // Sixteen decoded values, or null.
+    const double* Matrix();
     NxWindow* Window();
     // An out-pointer, or null.
     template <class T>
@@ -135,12 +151,16 @@ public:
 
     static constexpr int kSentinelInt = 0x5EED5EED;
     static constexpr double kSentinelDouble = -123456.789;
+    // An array, not a pointer to a literal: its one address is the same in every translation unit.
+    static constexpr wchar_t kSentinelText[] = L"sentinel";
 
 private:
-    static constexpr int kMaxOuts = 16;
+    static constexpr int kMaxOuts = 32;
     double doubles[kMaxOuts];
     int ints[kMaxOuts];
-    int usedDoubles = 0, usedInts = 0;
+    const wchar_t* texts[kMaxOuts];
+    double matrix[16];
+    int usedDoubles = 0, usedInts = 0, usedTexts = 0;
 };
 
 template <>
@@ -157,8 +177,15 @@ inline int* CallContext::Out<int>() {
     return &ints[usedInts++];
 }
 
+template <>
+inline const wchar_t** CallContext::Out<const wchar_t*>() {
+    if (in.Byte() & 1 || usedTexts == kMaxOuts) return nullptr;
+    texts[usedTexts] = kSentinelText;
+    return &texts[usedTexts++];
+}
+
 // Which argument names the object of the call, and so which object must exist for the call to answer.
-enum class Target { None, Body, Barrier, Car, Contact };
+enum class Target { None, Body, Barrier, MultiBody, Car, Contact };
 
 // The decoding of one argument by its C type.
 template <class T>
@@ -173,6 +200,8 @@ T Decode(CallContext& c) {
         return c.Text();
     } else if constexpr (std::is_same_v<T, NxWindow*>) {
         return c.Window();
+    } else if constexpr (std::is_same_v<T, const double*>) {
+        return c.Matrix();
     } else {
         static_assert(std::is_pointer_v<T>, "no decoding for this argument type");
         return c.Out<std::remove_pointer_t<T>>();
@@ -222,6 +251,8 @@ struct ApiCall {
             return !c.scene.HasBody(std::get<0>(args));
         } else if constexpr (target == Target::Barrier) {
             return !c.scene.FirstIs(std::get<0>(args), kBarrier);
+        } else if constexpr (target == Target::MultiBody) {
+            return !c.scene.FirstIs(std::get<0>(args), kMultiBody);
         } else if constexpr (target == Target::Car) {
             return !c.scene.FirstIs(std::get<0>(args), kCar);
         } else if constexpr (target == Target::Contact) {
@@ -246,18 +277,20 @@ Family CollisionCalls();
 Family ThemeCalls();
 Family WndCalls();
 Family BarrierCalls();
+Family MultiBodyCalls();
 Family CarCalls();
 Family CarSeqCalls();
 
-// Every row, in a fixed order: sim_, body_, kinematicseq_, collision_, theme_, wnd_, barrier_, car_,
-// carseq_.
+// Every row, in a fixed order: sim_, body_, kinematicseq_, collision_, theme_, wnd_, barrier_, mbody_,
+// car_, carseq_.
 const std::vector<ApiCall>& AllCalls();
 // The row's index in AllCalls(), or -1.
 int IndexOfCall(const std::string& name);
 
-// Fixture models the body_ rows load (NX_FUZZ_FIXTURE_DIR).
+// Fixture files the rows read (NX_FUZZ_FIXTURE_DIR): models, a multibody definition, its skin and a
+// pose. No row writes to them.
 const wchar_t* FixturePath(int i);
-constexpr int kFixtureCount = 4;
+constexpr int kFixtureCount = 7;
 
 // The contracts that hold after every call: progress in [0, 1], and, when no worker can change them,
 // every listed contact resolves to its bodies.

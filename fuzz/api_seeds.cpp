@@ -184,6 +184,28 @@ Sequence UnknownIds() {
     return s;
 }
 
+// The fixture figure (a pelvis and a thigh on a hip) belted into a car, posed, skinned, evaluated and
+// removed; then calls on the ids of the car, a part and the removed multibody.
+Sequence MultiBodies() {
+    constexpr uint8_t kFigureFile = 4, kPoseFile = 6, kSkinFile = 5;
+    Sequence s;
+    s.Call("sim_AddCar").Int(-1).Call("sim_AddMultiBody").Int(-1).Pick(kFigureFile);
+    constexpr uint8_t kCarPick = kFirst, kFigure = kSecond, kPelvis = 3;
+    s.Call("mbody_SetLeader").Pick(kFigure).Pick(kCarPick);
+    s.Call("mbody_LoadPose").Pick(kFigure).Pick(1).Pick(kPoseFile);
+    s.Call("mbody_SetSurfacePath").Pick(kFigure).Pick(kSkinFile);
+    s.Call("mbody_SetJointRotation").Pick(kFigure).Int(0).Double(0.5).Double(0).Double(0);
+    s.Call("mbody_GetBodyParams").Pick(kFigure).Pick(kPelvis);
+    for (int i = 0; i < 28; ++i) s.Pick(i % 3 ? pick::kPointer : pick::kNull);
+    s.Call("mbody_SavePose").Pick(kFigure).Pick(0);
+    s.Call("body_SetInitialLinearVelocity").Pick(kCarPick).Doubles(5, 0, 0);
+    s.Evaluate("sim_EvalSynchronous", 1, -1);
+    s.Call("mbody_GetPosition").Pick(kFigure).Double(0.05).Pick(pick::kPointer).Pick(pick::kPointer).Pick(pick::kNull);
+    s.Call("sim_RemoveMultiBody").Pick(kFigure);
+    s.Call("mbody_GetBodyCount").Pick(kCarPick).Call("body_GetMass").Pick(kPelvis).Pick(pick::kPointer);
+    return s;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -197,6 +219,7 @@ int main(int argc, char** argv) {
     Limits().Write(dir + "/limits");
     UnknownIds().Write(dir + "/unknown_ids");
     Kinds().Write(dir + "/kinds");
+    MultiBodies().Write(dir + "/multibodies");
     Trailer().Write(dir + "/trailer");
     return 0;
 }

@@ -103,6 +103,13 @@ bool OverlapBoxesAxisAligned(const BoundingBox& a, const BoundingBox& b) {
            bMin.z <= aMax.z;
 }
 
+// Added to every |cos| between the boxes' axes. Where an axis of one box is parallel to an axis of the
+// other, their cross product vanishes and the test along it compares two sums of rounding noise: the
+// distance (centre offset times noise) can come out above the radius (half sizes times other noise), and
+// two boxes that plainly overlap, stacked and turned alike, are taken as apart. The margin makes such a
+// degenerate axis never separate; it widens the radii by a billionth of the half sizes.
+constexpr double kParallelMargin = 1e-9;
+
 bool OverlapBoxes(const OrientedBox& a, const OrientedBox& b) {
     const double* ra = a.rotation.m;
     const double* rb = b.rotation.m;
@@ -115,7 +122,7 @@ bool OverlapBoxes(const OrientedBox& a, const OrientedBox& b) {
         t[i] = Vector3::Dot(between, axesA[i]);
         for (int j = 0; j < 3; ++j) {
             r[i][j] = Vector3::Dot(axesA[i], axesB[j]);
-            absR[i][j] = std::fabs(r[i][j]);
+            absR[i][j] = std::fabs(r[i][j]) + kParallelMargin;
         }
     }
     for (int i = 0; i < 3; ++i) {

@@ -816,4 +816,128 @@ NX_API int NX_CALL carseq_GetAcceleration(int id, int index, double t, double* a
 NX_API void NX_CALL carseq_SetHitchState(int id, int index, int flag);
 NX_API int NX_CALL carseq_GetHitchState(int id, int index, double t, int* flag);
 
+/* ---- mbody_: the multibodies of the current simulation, by the multibody's id ----------------------
+ * A multibody is made by sim_AddMultiBody and is jointed parts: ellipsoid bodies of the simulation with
+ * ids of their own. A body index is a part's position in the multibody (from 0), a joint index a
+ * joint's, a pair index a no-contact pair's. Each export acts only when the id names a multibody: for
+ * any other id, and without a simulation, it returns its neutral value (0, -1 for an id, 0.0 for a
+ * double) and writes nothing; so do getters given an index outside the lists. Null out-pointers are
+ * skipped. A name handed out points into a buffer of that export, valid until it is called again.
+ * Lengths in metres, masses in kg, angles in radians, quaternions (x, y, z, w). */
+
+/* Number of parts, joints and no-contact pairs. */
+NX_API int NX_CALL mbody_GetBodyCount(int id);
+NX_API int NX_CALL mbody_GetJointCount(int id);
+NX_API int NX_CALL mbody_GetNoContactCount(int id);
+/* The body id of the part at the body index; -1 for an index outside the list. */
+NX_API int NX_CALL mbody_GetBodyID(int id, int index);
+/* Name of the part or joint at the index. Returns 1, or 0 for an index outside the list. */
+NX_API int NX_CALL mbody_GetBodyName(int id, int index, const wchar_t** name);
+NX_API int NX_CALL mbody_GetJointName(int id, int joint, const wchar_t** name);
+/* Parameters of the part whose body has the id: base semi-axes a, b, c and exponent e, mass, centre in
+ * the multibody frame, rotation relative to its parent, scale, static and dynamic friction and
+ * restitution, adhesion, seated (0 / 1), belt count and belt anchor in the part's frame. Returns 1, or 0
+ * when no part has that body id. */
+NX_API int NX_CALL mbody_GetBodyParams(int id, int bodyId, const wchar_t** name, double* a, double* b, double* c,
+                                       double* e, double* mass, double* x, double* y, double* z, double* qx,
+                                       double* qy, double* qz, double* qw, double* scaleX, double* scaleY,
+                                       double* scaleZ, double* staticFriction, double* staticRestitution,
+                                       double* dynamicFriction, double* dynamicRestitution, double* adhesion,
+                                       int* seated, int* beltCount, double* beltX, double* beltY, double* beltZ);
+/* Adds a part with the parameters of mbody_GetBodyParams; the body id is taken as given (negative: the
+ * next free one), seated when non-zero. Returns 1 when the part was made, else 0. */
+NX_API int NX_CALL mbody_AddBody(int id, int bodyId, const wchar_t* name, double a, double b, double c, double e,
+                                 double mass, double x, double y, double z, double qx, double qy, double qz,
+                                 double qw, double scaleX, double scaleY, double scaleZ, double staticFriction,
+                                 double staticRestitution, double dynamicFriction, double dynamicRestitution,
+                                 double adhesion, int seated, int beltCount, double beltX, double beltY,
+                                 double beltZ);
+/* Fields of the joint: body ids of its parent side A and child side B (-1 for the world), type (1 point,
+ * 2 two axes, 3 one axis), anchors at unit scale in A's and B's frames, axis 0 (A's frame) and axis 1
+ * (B's frame), the two reference quaternions and the limits of the two angles. Returns 1, or 0 for an
+ * index outside the list. */
+NX_API int NX_CALL mbody_GetJointParams(int id, int joint, const wchar_t** name, int* bodyIdA, int* bodyIdB,
+                                        int* type, double* unitAnchorAX, double* unitAnchorAY,
+                                        double* unitAnchorAZ, double* unitAnchorBX, double* unitAnchorBY,
+                                        double* unitAnchorBZ, double* axis0X, double* axis0Y, double* axis0Z,
+                                        double* axis1X, double* axis1Y, double* axis1Z, double* reference0X,
+                                        double* reference0Y, double* reference0Z, double* reference0W,
+                                        double* reference1X, double* reference1Y, double* reference1Z,
+                                        double* reference1W, double* min0, double* min1, double* max0,
+                                        double* max1);
+/* Adds a joint with the fields of mbody_GetJointParams, in the same order; bodies by id, any body of the
+ * simulation. A joint with neither body or one that would close a cycle is refused. Returns 1 when the
+ * joint was made (it is the last joint), else 0. */
+NX_API int NX_CALL mbody_AddJoint(int id, const wchar_t* name, int bodyIdA, int bodyIdB, int type,
+                                  double unitAnchorAX, double unitAnchorAY, double unitAnchorAZ,
+                                  double unitAnchorBX, double unitAnchorBY, double unitAnchorBZ, double axis0X,
+                                  double axis0Y, double axis0Z, double axis1X, double axis1Y, double axis1Z,
+                                  double reference0X, double reference0Y, double reference0Z,
+                                  double reference0W, double reference1X, double reference1Y,
+                                  double reference1Z, double reference1W, double min0, double min1, double max0,
+                                  double max1);
+/* 1 when neither of the joint's bodies is disabled; 0 for an index outside the list. */
+NX_API int NX_CALL mbody_IsJointEnabled(int id, int joint);
+/* The body ids of the pair (-1 for a missing body); nothing for an index outside the list. */
+NX_API void NX_CALL mbody_GetNoContactParams(int id, int pair, int* bodyIdA, int* bodyIdB);
+/* The two bodies (any of the simulation) no longer collide with each other. */
+NX_API void NX_CALL mbody_AddNoContact(int id, int bodyIdA, int bodyIdB);
+/* The path of the loaded skin mesh, empty without one; it points into the multibody. Returns 1. */
+NX_API int NX_CALL mbody_GetSurfacePath(int id, const wchar_t** path);
+/* Loads the skin mesh, by the file's extension: ".ass" (skinned ASE) or ".zrs"; bone i follows part i.
+ * Any other path, a file that cannot be read, null or a path of 260 characters or more removes the skin. */
+NX_API void NX_CALL mbody_SetSurfacePath(int id, const wchar_t* path);
+/* The skin's bind matrix of the part whose body has the id: 16 doubles in storage order (translation in
+ * elements 12 to 14). Returns 1, or 0 when no part has that body id. */
+NX_API int NX_CALL mbody_GetOffsetMatrix(int id, int bodyId, double* matrix);
+/* Gives the 16 values to every part whose body has the id. Returns 1 when there was one, else 0 (also for a
+ * null matrix). */
+NX_API int NX_CALL mbody_SetOffsetMatrix(int id, int bodyId, const double* matrix);
+/* Height of the whole, m: the stored height when the reference height is above 0, else the height of the
+ * parts' box. A definition file sets both to the box's height. */
+NX_API double NX_CALL mbody_GetHeight(int id);
+/* Stores the height; with rescale non-zero the parts are scaled to it (from the reference height when it
+ * is above 0, else from the box's height); a height at or below 0 then changes nothing. */
+NX_API void NX_CALL mbody_SetHeight(int id, double height, int rescale);
+NX_API double NX_CALL mbody_GetRefHeight(int id);
+NX_API void NX_CALL mbody_SetRefHeight(int id, double height);
+/* Current semi-axes of the part. Returns 1, or 0 for an index outside the list. */
+NX_API int NX_CALL mbody_GetBodySize(int id, int index, double* a, double* b, double* c);
+/* New semi-axes; the part is scaled, its children follow through the joints; a value at or below 0
+ * keeps that axis. */
+NX_API void NX_CALL mbody_SetBodySize(int id, int index, double a, double b, double c);
+/* Sum of the part masses; the setter scales every part's mass by the same factor. */
+NX_API double NX_CALL mbody_GetMass(int id);
+NX_API void NX_CALL mbody_SetMass(int id, double mass);
+/* Mass of one part (0.0 for an index outside the list); at least 1e-6 kg. */
+NX_API double NX_CALL mbody_GetBodyMass(int id, int index);
+NX_API void NX_CALL mbody_SetBodyMass(int id, int index, double mass);
+/* Mean position of the enabled parts at time t (s); (0, 0, 0) without any. Returns 1. */
+NX_API int NX_CALL mbody_GetPosition(int id, double t, double* x, double* y, double* z);
+/* Angles of the joint: (angle 0, angle 1, 0) of a two-axis joint, (angle, 0, 0) of a one-axis joint,
+ * zeros otherwise. Returns 1, or 0 for an index outside the list. The setter turns the child part
+ * (the third angle is not used) and moves the parts below it. */
+NX_API int NX_CALL mbody_GetJointRotation(int id, int joint, double* angle0, double* angle1, double* angle2);
+NX_API void NX_CALL mbody_SetJointRotation(int id, int joint, double angle0, double angle1, double angle2);
+/* Rotation of the part relative to its parent, as a quaternion or as Euler angles (x, y, z, applied as
+ * Rz Ry Rx). Getters return 1, or 0 for an index outside the list. */
+NX_API int NX_CALL mbody_GetBodyRotationQ(int id, int index, double* qx, double* qy, double* qz, double* qw);
+NX_API void NX_CALL mbody_SetBodyRotationQ(int id, int index, double qx, double qy, double qz, double qw);
+NX_API int NX_CALL mbody_GetBodyRotation(int id, int index, double* x, double* y, double* z);
+NX_API void NX_CALL mbody_SetBodyRotation(int id, int index, double x, double y, double z);
+/* Applies a pose file: parts named in it (without regard to case) take its position and rotation.
+ * Returns 1, or 0 when the file cannot be opened or the read fails. */
+NX_API int NX_CALL mbody_LoadPose(int id, const wchar_t* path);
+/* Writes the pose of the enabled parts; nothing when the file cannot be created. */
+NX_API void NX_CALL mbody_SavePose(int id, const wchar_t* path);
+/* Ties the parts to the car by seat belts made from the initial states; an id that names no body removes
+ * the leader and the belts; an id of any other body changes nothing. */
+NX_API void NX_CALL mbody_SetLeader(int id, int carId);
+/* The leader's id, -1 without one. Returns 1. */
+NX_API int NX_CALL mbody_GetLeader(int id, int* carId);
+/* Belt type bits: 0-1 the belts per part (0 none, 1 one, 2 two on parts whose belt count has bit 1, 3
+ * one or two by each part's belt count), bit 2 mirrors the anchors in y; default 3. */
+NX_API void NX_CALL mbody_SetBeltType(int id, int type);
+NX_API int NX_CALL mbody_GetBeltType(int id, int* type);
+
 #endif

@@ -245,7 +245,9 @@ LcpStatus LCPSolver::Push(int i) {
         const double dwi = ComputeSlopes(i, dir);
         if (IsNegligible(dwi, RowOf(i)[i])) return LcpStatus::ZeroSlope;
         const Step step = ChooseStep(i, dir, dwi);
-        if (!(step.length > 0)) return LcpStatus::NoProgress;  // also NaN
+        // A zero step is a degenerate switch (an index that lies on the boundary it would cross changes
+        // sides, and the push goes on); only a negative or NaN step means there is no descent direction.
+        if (!(step.length >= 0)) return LcpStatus::NoProgress;
 
         const double s = step.length;
         for (int k = 0; k < nC; ++k) x[k] += s * dx[k];
@@ -292,20 +294,30 @@ double LCPSolver::ComputeSlopes(int i, double dir) {
 
 // The shortest step at which something changes: i reaches w = 0 or its bound, an index of N reaches
 // w = 0, or an index of C reaches a bound. Comparisons are strict, so the earlier candidate wins a tie.
+// An index of N or C that the push would move out of its valid range at once gives the step 0: it sits
+// on that boundary (a resting contact that carries no force and has w = 0 exactly is one), or just past
+// it by rounding. It must change sides before x(i) can move at all; failing the solve instead would
+// leave a solvable island without force.
 LCPSolver::Step LCPSolver::ChooseStep(int i, double dir, double dwi) const {
     Step step{(-1 / dwi) * w[i], Command::kReachZero, i};
     auto consider = [&step](double length, Command command, int index) {
         if (length < step.length) step = {length, command, index};
     };
+    auto considerOther = [&consider](double length, Command command, int index) {
+        consider(length < 0 ? 0.0 : length, command, index);  // NaN stays NaN and is never taken
+    };
     if (dir > 0 && !IsInfiniteHigh(hi[i])) consider((hi[i] - x[i]) * dir, Command::kReachHigh, i);
     if (dir < 0 && !IsInfiniteLow(lo[i])) consider((lo[i] - x[i]) * dir, Command::kReachLow, i);
     for (int k = nC; k < nC + nN; ++k) {
         const bool leaving = (state[k] == 0 && dw[k] < 0) || (state[k] == 1 && dw[k] > 0);
-        if (leaving && !(lo[k] == 0 && hi[k] == 0)) consider((-1 / dw[k]) * w[k], Command::kFreeToClamped, k);
+        if (leaving && !(lo[k] == 0 && hi[k] == 0))
+            considerOther((-1 / dw[k]) * w[k], Command::kFreeToClamped, k);
     }
     for (int k = nub; k < nC; ++k) {
-        if (dx[k] < 0 && !IsInfiniteLow(lo[k])) consider((lo[k] - x[k]) / dx[k], Command::kClampedToLow, k);
-        if (dx[k] > 0 && !IsInfiniteHigh(hi[k])) consider((hi[k] - x[k]) / dx[k], Command::kClampedToHigh, k);
+        if (dx[k] < 0 && !IsInfiniteLow(lo[k]))
+            considerOther((lo[k] - x[k]) / dx[k], Command::kClampedToLow, k);
+        if (dx[k] > 0 && !IsInfiniteHigh(hi[k]))
+            considerOther((hi[k] - x[k]) / dx[k], Command::kClampedToHigh, k);
     }
     return step;
 }

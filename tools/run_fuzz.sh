@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (AddressSanitizer and UndefinedBehaviorSanitizer on) and runs each
 # for a while: the model readers on a seed corpus made of the test fixtures and the interoperability
-# models, the C interface (fuzz_api) on the hand-made call sequences that fuzz_api_seeds writes.
+# models, the multibody definition and pose readers (fuzz_mbody) on the fixture and sample multibodies,
+# the C interface (fuzz_api) on the hand-made call sequences that fuzz_api_seeds writes.
 # Exits non-zero when a target crashes or breaks a contract; the input that did it is left in
 # build-fuzz/artifacts/. NX_FUZZ_SECONDS sets the time per reader (default 20), NX_FUZZ_API_SECONDS the
 # time of the C interface (default 30).
@@ -11,7 +12,7 @@ build="$root/build-fuzz"
 seconds=${NX_FUZZ_SECONDS:-20}
 api_seconds=${NX_FUZZ_API_SECONDS:-30}
 interop="$root/tests/fixtures/interop/models"
-formats=(tqn ase zrm zrs 3ds)
+formats=(tqn ase zrm zrs 3ds mbody)
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DNX_FUZZ=ON -DNX_SANITIZE=ON -DNX_BENCH=OFF >/dev/null
@@ -22,9 +23,10 @@ seeds() {
   local pattern
   case $1 in
     ase) pattern='.*\.(ase|ass)$' ;;
+    mbody) pattern='.*\.(def|pose)$' ;;
     *) pattern=".*\.$1\$" ;;
   esac
-  find "$root/tests/fixtures" "$interop" -maxdepth 1 -type f -regextype posix-extended -iregex "$pattern" \
+  find "$root/tests/fixtures" "$interop" "$root/data/multibodies" -maxdepth 1 -type f -regextype posix-extended -iregex "$pattern" \
     -exec cp {} "$2/" \; 2>/dev/null || true
 }
 
@@ -37,6 +39,9 @@ for format in "${formats[@]}"; do
   options=(-max_total_time="$seconds" -rss_limit_mb=2048 -max_len=262144 -print_final_stats=1
            -artifact_prefix="$build/artifacts/$format-")
   [[ $format == ase ]] && options+=(-dict="$root/fuzz/ase.dict")
+  # The multibody files are read a byte at a time and build a mesh per part: inputs of 1 KB hold blocks of
+  # every kind and keep each run's parts, time and memory bounded.
+  [[ $format == mbody ]] && options+=(-dict="$root/fuzz/mbody.dict" -max_len=1024)
   echo "== fuzz_$format for ${seconds}s on $(ls "$corpus" | wc -l) inputs"
   if ! "$build/bin/fuzz_$format" "${options[@]}" "$corpus" 2>"$build/fuzz_$format.log"; then
     tail -n 40 "$build/fuzz_$format.log"

@@ -268,16 +268,12 @@ void MultiBody::Clear() {
         noContactPairs.SetSize(0);
         joints.SetSize(0);
         bodies.SetSize(0);
+        skin.Release();
         height = 0;
         refHeight = 0;
     } catch (...) {
         Log(L"... MultiBody::Clear failed");
     }
-}
-
-bool MultiBody::SetDefinition(const wchar_t* fileName) {
-    Log(L"... MultiBody::SetDefinition failed: no definition reader for \"%ls\"", fileName ? fileName : L"");
-    return false;
 }
 
 Body* MultiBody::GetBody(int i) const {
@@ -312,6 +308,12 @@ int MultiBody::FindEntry(const Body* body) const {
     return -1;
 }
 
+int MultiBody::FindEntryById(int bodyId) const {
+    for (int i = 0; i < bodies.Count(); ++i)
+        if (bodies[i].body && bodies[i].body->id == bodyId) return i;
+    return -1;
+}
+
 void MultiBody::GetNoContactPair(int k, int* idA, int* idB) const {
     if (k < 0 || k >= noContactPairs.Count()) return;
     const BodyPair& pair = noContactPairs[k];
@@ -336,4 +338,49 @@ void MultiBody::AddConstraints(Array<Constraint>& pool) {
         if (!started(c.bodyA.Get()) || !started(c.bodyB.Get())) continue;
         pool.Append(c);
     }
+}
+
+bool MultiBody::GetBodyParams(int bodyId, PartParams& out) const {
+    int i = FindEntryById(bodyId);
+    if (i < 0) return false;
+    const BodyEntry& entry = bodies[i];
+    const Body* body = entry.body.Get();
+    out.wantedId = bodyId;
+    out.name = entry.name;
+    out.semiAxes = entry.size;
+    out.exponent = entry.exponent;
+    out.mass = body->massProperties.mass;
+    out.position = entry.position;
+    out.relRotation = entry.relRotation;
+    out.scale = ScaleOf(i);
+    out.staticFriction = body->GetStaticFriction();
+    out.staticRestitution = body->GetStaticRestitution();
+    out.dynamicFriction = body->GetDynamicFriction();
+    out.dynamicRestitution = body->GetDynamicRestitution();
+    out.adhesion = body->GetAdhesion();
+    out.sit = entry.sit;
+    out.beltCount = entry.beltCount;
+    out.beltAnchor = entry.beltAnchor;
+    return true;
+}
+
+bool MultiBody::GetJointParams(int j, JointParams& out) const {
+    if (j < 0 || j >= joints.Count()) return false;
+    const JointEntry& joint = joints[j];
+    const Constraint& c = joint.constraint;
+    out.name = joint.name;
+    out.bodyIdA = c.bodyA ? c.bodyA->id : -1;
+    out.bodyIdB = c.bodyB ? c.bodyB->id : -1;
+    out.type = c.type;
+    out.unitAnchorA = joint.unitAnchorA;
+    out.unitAnchorB = joint.unitAnchorB;
+    out.axis0 = c.axisA;
+    out.axis1 = c.axisB;
+    out.reference0 = c.referenceA;
+    out.reference1 = c.referenceB;
+    out.min0 = c.lowLimit0;
+    out.min1 = c.lowLimit1;
+    out.max0 = c.highLimit0;
+    out.max1 = c.highLimit1;
+    return true;
 }

@@ -9,7 +9,9 @@
 #include "geometry/Matrix4.h"
 #include "geometry/Quaternion.h"
 #include "geometry/RefPtr.h"
+#include "geometry/SkinnedMesh.h"
 #include "geometry/Vector3.h"
+#include "geometry/Vector4.h"
 #include "simulation/Body.h"
 #include "simulation/SimulationRecords.h"
 #include "simulation/Spring.h"
@@ -17,7 +19,9 @@
 #include "vehicles/Car.h"
 #include "vehicles/JointEntry.h"
 
+class RefAPI;
 class Simulation;
+struct PoseBlock;
 
 // The multibody's own Body state is the pose of the whole: it places the parts when an evaluation starts
 // from the beginning and moves them rigidly before time 0. Every part is an ordinary body of the
@@ -37,6 +41,8 @@ public:
     // Seat belt springs: N/m and N s/m.
     static constexpr double kBeltStiffness = 16250;
     static constexpr double kBeltDamping = 1625;
+    // Paths and names hold at most 259 characters and the terminator.
+    static constexpr int kPathCapacity = 260;
 
     explicit MultiBody(Simulation* owner);
     ~MultiBody() override;
@@ -93,12 +99,54 @@ public:
     };
     JointEntry* AddJoint(const JointParams& p);
     void AddNoContact(int bodyIdA, int bodyIdB);
-    // Removes the parts, belts and no-contact pairs from the simulation and empties the lists; the
-    // leader and the belt type stay.
+    // Removes the parts, belts and no-contact pairs from the simulation, empties the lists and releases
+    // the skin; the leader, the belt type and the skin path stay.
     void Clear();
-    // Reads a definition file into the multibody. The reader is not part of this build: it logs and
-    // answers false, leaving the multibody as it was.
-    bool SetDefinition(const wchar_t* fileName);
+    // Reads a definition file into the multibody: its parts, joints and no-contact pairs are appended to
+    // those it has (body indices in the file count from the multibody's first part), forward kinematics
+    // joins the anchors, the height and reference height become the box's height and the skin named in
+    // the file is loaded. False when the file cannot be opened (nothing changes) or the read fails (what
+    // it added is removed and what it changed restored).
+    bool SetDefinition(const wchar_t* path);
+    // Applies a pose file: every part whose name matches a block's (without regard to case), disabled
+    // parts included, takes its position and relative rotation; then forward kinematics. False, nothing
+    // changed, when the file cannot be opened; false after a failure, the parts changed before it kept.
+    bool LoadPose(const wchar_t* path);
+    // Writes the name, position and relative rotation (degrees) of every enabled part; nothing when the
+    // file cannot be created.
+    void SavePose(const wchar_t* path) const;
+
+    // The skin: a mesh whose bone i follows the part of entry i. Read by the file's extension (".ass" the
+    // skinned ASE dialect, ".zrs"); any other path, a failed read, null or a path of 260 characters or
+    // more leaves no skin and an empty path. True when a skin was loaded.
+    using Body::SetSurface;
+    bool SetSurface(const wchar_t* path);
+    const wchar_t* GetSurfacePath() const { return skinPath; }
+    SkinnedMesh* GetSkin() const { return skin.Get(); }
+    // The bind matrix of the first part whose body has the id (the identity when none has); the setter
+    // gives it to every such part and answers whether there was one.
+    Matrix4 GetOffsetMatrix(int bodyId) const;
+    bool SetOffsetMatrix(int bodyId, const Matrix4& m);
+    // The parameters of the part whose body has the id, as the parameter form of AddBody takes them
+    // (the name points into the entry); false, nothing written, when no part has that body id.
+    bool GetBodyParams(int bodyId, PartParams& out) const;
+    // The fields of joint j (body ids -1 for the world, the name pointing into the entry); false,
+    // nothing written, for an index outside the list.
+    bool GetJointParams(int j, JointParams& out) const;
+
+    // The colour of the whole goes to every part too.
+    void SetColor(const Vector4& rgba) override;
+    // The parts, or the skin deformed by them when one is loaded and some part is in view (the parts
+    // then drawn simply as well).
+    void Draw(RefAPI* renderer, double time, int key) override;
+    // From time 0 on the parts' boxes in the multibody colour; before it the direction line of the whole.
+    void DrawMarker(RefAPI* renderer, double time) override;
+    // The direction line: before time 0 a one-metre line from the whole's centre along its velocity.
+    void DrawCentreLine(RefAPI* renderer, double time) override;
+    void DrawDirectionLine(RefAPI* renderer, double time);
+    // From time 0 on every part's box; before it the whole's own box.
+    void DrawBoundingBox(RefAPI* renderer, double time) override;
+    void DrawOrientedBox(RefAPI* renderer, double time) override;
 
     int GetBodyCount() const { return bodies.Count(); }
     int GetJointCount() const { return joints.Count(); }
@@ -110,6 +158,8 @@ public:
     const wchar_t* GetBodyName(int i) const;
     const wchar_t* GetJointName(int j) const;
     int FindEntry(const Body* body) const;
+    // The first entry whose body has the id, -1 when none has.
+    int FindEntryById(int bodyId) const;
     // The ids of the pair (-1 for a missing body); nothing written outside the list.
     void GetNoContactPair(int k, int* idA, int* idB) const;
     bool IsJointEnabled(int j) const;
@@ -165,6 +215,8 @@ public:
     const Spring* GetBelt(int i) const { return i >= 0 && i < belts.Count() ? belts[i].Get() : nullptr; }
 
 private:
+    friend class MultiBodyDefinitionReader;
+
     Simulation* Owner() const;
     bool IsEnabledEntry(int i) const;
     Vector3 ScaleOf(int i) const;
@@ -185,6 +237,15 @@ private:
     void PlacePart(Body& part, int i);
     // Every change of the structure or the posture first stops a running evaluation.
     void StopEvaluation();
+    // The definition reader's failure: the parts, joints and pairs from `kept` on go, the posture,
+    // heights and skin taken before the read come back.
+    struct Snapshot;
+    void RollBack(const Snapshot& kept);
+    void ApplyPose(const PoseBlock& block);
+    void DrawSkin(RefAPI* renderer, double time, int key);
+    void DrawDirectionLine(RefAPI* renderer, double time, const Vector4& colour);
+    template <class PartBox>
+    void DrawBoxes(RefAPI* renderer, double time, PartBox partBox, bool oriented);
 
     Array<BodyEntry> bodies;
     Array<JointEntry> joints;
@@ -194,4 +255,6 @@ private:
     int32_t beltType = 3;
     double height = 0;
     double refHeight = 0;
+    wchar_t skinPath[kPathCapacity] = {};
+    RefPtr<SkinnedMesh> skin;
 };

@@ -126,8 +126,11 @@ void MultiBody::ExtendRest(double t) {
     if (KeyAt(before).flag == kRestingKey) FillRestingKeys(k);
 }
 
-// The whole is laid on the ground first; then the seated part nearest to a movable body below it (a
-// seat) decides how far it drops: its lowest point under its centre ends 0.025 m above that body.
+// The whole is laid on the ground first; then the seated part that meets a movable body below it (a
+// seat) first decides how far it moves: its lowest point under its centre ends 0.025 m above that body.
+// The whole may have to rise (laid on the ground, a seated part can lie inside the seat): the part that
+// needs the highest position decides, so no seated part ends inside its seat; when all drop, that is
+// the shortest drop.
 void MultiBody::ToPlane() {
     if (!toPlane) return;
     Body::ToPlane();
@@ -150,7 +153,7 @@ void MultiBody::ToPlane() {
                               entry.body->modelMatrix * w * Matrix4::TranslationV(position)};
             double d = SurfaceRayCast(c, Vector3(0, 0, -1), own, false, nullptr);
             if (d >= 0) candidate.z += d;
-            if (!found || Vector3::Length(candidate) < Vector3::Length(drop)) drop = candidate;
+            if (!found || candidate.z > drop.z) drop = candidate;
             found = true;
         }
         if (!found || (drop.x == 0 && drop.y == 0 && drop.z == 0)) return;

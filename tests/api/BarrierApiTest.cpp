@@ -93,7 +93,7 @@ TEST_F(BarrierApi, AMultiBodyTakesAnIdAndIsRemovedOnlyByItsOwnExport) {
     EXPECT_EQ(sim_AddBody(-1), multiBody) << "the removed multibody's id is free again";
 }
 
-// The definition reader is not part of this build: the file is reported as unread and the multibody stays.
+// A definition file that cannot be read still leaves the new, empty multibody and its id.
 TEST_F(BarrierApi, AMultiBodyWithADefinitionFileIsAddedWhateverTheReadingGives) {
     EXPECT_EQ(sim_AddMultiBody(12, L"no/such/figure.def"), 12);
 }

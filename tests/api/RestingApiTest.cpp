@@ -152,11 +152,7 @@ std::vector<StackCase> StackCases() {
     for (int boxes : {3, 5})
         for (bool unequal : {false, true})
             for (double yaw : {0.0, 0.4})
-                for (double step : {0.001, 0.005})
-                    // Stretched meshes turned against each other are missed by the mesh overlap test
-                    // until they overlap by about a centimetre, which a box falls in 1 ms steps before
-                    // its contacts are found: that case is left to the overlap test's own mending.
-                    if (!(unequal && yaw != 0 && step < 0.005)) cases.push_back({boxes, unequal, yaw, step});
+                for (double step : {0.001, 0.005}) cases.push_back({boxes, unequal, yaw, step});
     return cases;
 }
 INSTANTIATE_TEST_SUITE_P(Stacks, StackApi, ::testing::ValuesIn(StackCases()));

@@ -269,6 +269,23 @@ TEST(OverlapBoxes, TouchingFacesOverlapAndAMicrometreGapSeparates) {
     EXPECT_FALSE(OverlapBoxes(a, b));
 }
 
+TEST(OverlapBoxes, StretchedBoxesTurnedAlikeOverlapWhereOneSitsInTheOther) {
+    // A box of 4.5 x 1.8 x 1.4 placed as a cube of 1 m and as one of 0.8 m on top of it, both turned by
+    // the same angle: their axes are parallel, so the cross axes are degenerate and must not separate.
+    const BoundingBox model({0, 0, 0}, {4.5, 1.8, 1.4});
+    auto place = [&](double size, double z, double yaw) {
+        return OrientedBox(model, Matrix4::Scale(size / 4.5, size / 1.8, size / 1.4) * Matrix4::RotationZ(yaw) *
+                                      Matrix4::Translation(0, 0, z));
+    };
+    for (int k = 0; k < 64; ++k) {
+        const double yaw = 0.05 * k;
+        const OrientedBox lower = place(1, 0.5, yaw);
+        EXPECT_TRUE(OverlapBoxes(lower, place(0.8, 1.4 - 1e-4, yaw))) << "yaw " << yaw << ", sunk 0.1 mm";
+        EXPECT_TRUE(OverlapBoxes(place(0.8, 1.4 - 1e-4, yaw), lower)) << "yaw " << yaw << ", swapped";
+        EXPECT_FALSE(OverlapBoxes(lower, place(0.8, 1.4 + 1e-4, yaw))) << "yaw " << yaw << ", 0.1 mm apart";
+    }
+}
+
 TEST(OverlapBoxes, ARotatedBoxIsSeparatedByACrossAxis) {
     // Two long bars crossing like an X above each other in z, with a gap of 0.05 between them:
     // no face axis separates them, only the cross product of their long axes does.

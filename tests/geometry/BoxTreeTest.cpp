@@ -16,6 +16,7 @@
 #include "geometry/Intersection.h"
 #include "geometry/MeshQueries.h"
 #include "geometry/Surface.h"
+#include "geometry/SurfaceGenerators.h"
 #include "geometry/VectorMath.h"
 #include "support/RecordingRenderer.h"
 #include "support/TestMeshes.h"
@@ -537,6 +538,51 @@ TEST(BoxTreeOverlapEdgeCases, MeshesCrossingInTwoPlacesGiveThePairsOfBoth) {
     for (const FacePair& p : pairs) (p.second < firstPlateFaces ? crossesFirst : crossesSecond) = true;
     EXPECT_TRUE(crossesFirst && crossesSecond) << "pairs from both crossings";
 }
+
+// A box model of 4.5 x 1.8 x 1.4 m scaled to a cube of 1 m, and one above it scaled to `upper` and sunk
+// into it by `sink` (a negative value leaves a gap), both turned by the same angle about z as the boxes
+// of a stack: the faces of the two meet exactly when the lower top and the upper bottom overlap.
+struct StackedPairCase {
+    double yaw;    // rad
+    double upper;  // m, the upper cube's size
+    double sink;   // m
+};
+std::ostream& operator<<(std::ostream& out, const StackedPairCase& c) {
+    return out << "yaw " << c.yaw << ", upper " << c.upper << " m, sunk " << c.sink << " m";
+}
+class StretchedStackOverlap : public ::testing::TestWithParam<StackedPairCase> {};
+
+TEST_P(StretchedStackOverlap, FacesMeetExactlyWhenTheBoxesOverlap) {
+    const StackedPairCase& c = GetParam();
+    RefPtr<Surface> model = CreateBoxSurface(4.5, 1.8, 1.4, 1, 1, 1, false, nullptr);
+    RefPtr<BoxTree> tree = BuildBoxTree(model.Get(), 0.1, 4);
+    auto place = [&](double size, double z) {
+        return Matrix4::Scale(size / 4.5, size / 1.8, size / 1.4) * Matrix4::RotationZ(c.yaw) *
+               Matrix4::Translation(0, 0, z);
+    };
+    Matrix4 ma = place(1, 0.5), mb = place(c.upper, 1 + c.upper / 2 - c.sink);
+    PlacedSurface a{model.Get(), tree.Get(), ma}, b{model.Get(), tree.Get(), mb};
+    Array<int32_t> list;
+    int pairs = CollectSurfaceOverlaps(a, b, &list);
+    if (c.sink > 0) {
+        EXPECT_GT(pairs, 0);
+        EXPECT_TRUE(SurfacesOverlap(a, b));
+        // Every pair the tree finds is one that the triangles placed in the world form.
+        std::set<FacePair> brute = BrutePairs(*model, *model, ma, mb);
+        for (const FacePair& p : PairsFrom(list, 0)) EXPECT_TRUE(brute.count(p)) << p.first << ", " << p.second;
+    } else {
+        EXPECT_EQ(pairs, 0);
+        EXPECT_FALSE(SurfacesOverlap(a, b));
+    }
+}
+std::vector<StackedPairCase> StackedPairCases() {
+    std::vector<StackedPairCase> cases;
+    for (double yaw : {0.0, 0.1, 0.4, 0.8, 1.3, 2.5})
+        for (double upper : {1.0, 0.8})
+            for (double sink : {1e-4, 1e-3, 5e-3, -1e-3}) cases.push_back({yaw, upper, sink});
+    return cases;
+}
+INSTANTIATE_TEST_SUITE_P(Placements, StretchedStackOverlap, ::testing::ValuesIn(StackedPairCases()));
 
 // ---- Hand-computed and edge cases -----------------------------------------------------------------------
 

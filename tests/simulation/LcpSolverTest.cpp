@@ -120,7 +120,7 @@ std::string Violation(const Problem& p, const Outcome& out) {
 // ---------------------------------------------------------------------------------------------------------
 // Random problems.
 
-enum class MatrixKind { PositiveDefinite, SemiDefinite, Island, IslandWithoutMixing };
+enum class MatrixKind { PositiveDefinite, SemiDefinite, Island, IslandWithoutMixing, IslandAtRest };
 
 const char* Name(MatrixKind kind) {
     switch (kind) {
@@ -132,6 +132,8 @@ const char* Name(MatrixKind kind) {
             return "contact island";
         case MatrixKind::IslandWithoutMixing:
             return "contact island without force mixing";
+        case MatrixKind::IslandAtRest:
+            return "contact island at rest";
     }
     return "";
 }
@@ -214,13 +216,17 @@ std::vector<double> IslandMatrix(Rng& rng, int contacts, bool mixing) {
 Problem RandomProblem(MatrixKind kind, uint64_t seed, int maxContacts = 12) {
     Rng rng(seed);
     Problem p;
-    const bool island = kind == MatrixKind::Island || kind == MatrixKind::IslandWithoutMixing;
+    // At rest, about half the contacts neither approach nor separate: b = 0 exactly on the normal row and
+    // on its friction rows, so that w = 0 exactly while no force acts, and the method meets indices that
+    // lie on the boundary they are about to cross.
+    const bool atRest = kind == MatrixKind::IslandAtRest;
+    const bool island = kind == MatrixKind::Island || kind == MatrixKind::IslandWithoutMixing || atRest;
     const int contacts = island ? UniformInt(rng, 1, maxContacts) : UniformInt(rng, 0, 5);
     const int others = island ? 0 : UniformInt(rng, contacts == 0 ? 1 : 0, 8);
     p.n = 3 * contacts + others;
     const int n = p.n;
     if (island) {
-        p.a = IslandMatrix(rng, contacts, kind == MatrixKind::Island);
+        p.a = IslandMatrix(rng, contacts, kind != MatrixKind::IslandWithoutMixing);
     } else {
         const int r = kind == MatrixKind::PositiveDefinite ? n : UniformInt(rng, 1, std::max(1, n - 1));
         std::vector<double> bm(size_t(n) * r);
@@ -242,6 +248,7 @@ Problem RandomProblem(MatrixKind kind, uint64_t seed, int maxContacts = 12) {
             p.hi[r + t] = mu;
             p.b[r + t] = UniformInt(rng, 0, 2) == 0 ? 0 : Uniform(rng, -1, 1);
         }
+        if (atRest && UniformInt(rng, 0, 1)) p.b[r] = p.b[r + 1] = p.b[r + 2] = 0;
     }
     for (int k = 3 * contacts; k < n; ++k) {
         p.b[k] = Uniform(rng, -1, 1);
@@ -369,6 +376,8 @@ INSTANTIATE_TEST_SUITE_P(Seeded, LcpRandomProblems,
                                            RandomCase{MatrixKind::SemiDefinite, 5, 3000, 1500},
                                            RandomCase{MatrixKind::Island, 12, 3000, 3000},
                                            RandomCase{MatrixKind::Island, 60, 200, 200},
+                                           RandomCase{MatrixKind::IslandAtRest, 12, 3000, 3000},
+                                           RandomCase{MatrixKind::IslandAtRest, 60, 200, 200},
                                            RandomCase{MatrixKind::IslandWithoutMixing, 12, 3000, 2700},
                                            RandomCase{MatrixKind::IslandWithoutMixing, 60, 200, 150}),
                          [](const auto& info) {
@@ -494,6 +503,26 @@ TEST(LcpSmallCases, AnApproachingContactGetsBOverAAndNoFriction) {
     EXPECT_EQ(out.x[2], 0);
     EXPECT_DOUBLE_EQ(out.hi[1], 0.9) << "mu times the normal force";
     EXPECT_DOUBLE_EQ(out.lo[2], -0.9);
+}
+
+// Row 0 is a contact that neither approaches nor separates (b = 0): it joins N at its lower bound with
+// w = 0 exactly. Pushing row 1 lowers w(0) at once (A(0, 1) < 0), so the first step has length 0 and row 0
+// must change sides before x(1) can move; then x = A^-1 b = (1/3, 2/3) and both slacks vanish.
+TEST(LcpSmallCases, AContactOnItsBoundaryChangesSidesWithAZeroStep) {
+    Problem p;
+    p.n = 2;
+    p.a = {2, -1, -1, 2};
+    p.b = {0, 1};
+    p.lo = {0, 0};
+    p.hi = {kInf, kInf};
+    p.findex = {-1, -1};
+    const Outcome out = Solve(p);
+    ASSERT_EQ(out.status, LcpStatus::Solved);
+    EXPECT_NEAR(out.x[0], 1.0 / 3, 1e-15);
+    EXPECT_NEAR(out.x[1], 2.0 / 3, 1e-15);
+    EXPECT_NEAR(out.w[0], 0, 1e-15);
+    EXPECT_NEAR(out.w[1], 0, 1e-15);
+    EXPECT_EQ(Violation(p, out), "");
 }
 
 // A friction row whose normal force is 0 is held at 0 whichever way its slack points.

@@ -205,6 +205,94 @@ TEST_F(RestingScene, AStackOfThreeBoxesStands) {
     }
 }
 
+// Scenes whose contacts must all be solved by the pivoting solver itself, never by a fallback: at rest,
+// contacts that carry no force sit exactly on the boundary of their range, which the method must step
+// across.
+// Scenes run this long have come to rest.
+constexpr double kSettled = 0.5;  // s
+
+struct HeldScene {
+    const char* name;
+    bool pile;    // the pile of 30 boxes, else a stack of five cubes
+    double step;  // s
+    double end;   // s
+};
+std::ostream& operator<<(std::ostream& out, const HeldScene& c) {
+    return out << c.name;
+}
+class HeldWithoutFallback : public RestingScene, public ::testing::WithParamInterface<HeldScene> {};
+
+// Every island is solved (none failed, none recovered by a fallback), no box sinks more than 3 mm into
+// the ground or into what it rests on (a box of the pile lands from 1 cm at 0.44 m/s, 2.2 mm in one 5 ms
+// step before its contacts are found), and the boxes come to rest where they were set down (in a run
+// long enough to settle). Two boxes of the pile's top layer stand half over the end of the layer below,
+// their centres right above its edge: they may tip over it, as they would, so of them it is only asked
+// that they stay above the ground.
+TEST_P(HeldWithoutFallback, SolvesEveryIslandAndHoldsEveryBox) {
+    const HeldScene& c = GetParam();
+    struct Placed {
+        Body* body;
+        Vector3 size;
+        double restingLow;          // height of the bottom where the box rests
+        std::vector<int> supports;  // the boxes it rests on; none: the ground
+        bool onAnEdge;
+    };
+    std::vector<Placed> boxes;
+    if (c.pile) {
+        // Three layers of ten 1 x 1 x 0.5 m boxes whose side faces touch, each layer laid like bricks
+        // over the one below and released 1 cm above it.
+        for (int layer = 0; layer < 3; ++layer)
+            for (int i = 0; i < 10; ++i) {
+                Vector3 at((i % 5) * 1.0 + (layer % 2 ? 0.5 : 0), (i / 5) * 1.0, 0.26 + layer * 0.51);
+                Placed box{AddBox(*s, {1, 1, 0.5}, 100, at), {1, 1, 0.5}, 0.5 * layer, {}, layer == 2 && i % 5 == 0};
+                for (int j = 10 * (layer - 1); layer > 0 && j < 10 * layer; ++j)
+                    if (std::abs(boxes[j].body->position.x - at.x) < 1 && boxes[j].body->position.y == at.y)
+                        box.supports.push_back(j);
+                boxes.push_back(box);
+            }
+    } else {
+        for (int i = 0; i < 5; ++i) {
+            boxes.push_back({AddBox(*s, {1, 1, 1}, 100, {0, 0, 0.5 + i}), {1, 1, 1}, 1.0 * i, {}, false});
+            if (i > 0) boxes.back().supports.push_back(i - 1);
+        }
+    }
+    s->SetIntegrationStep(c.step);
+    Evaluate(c.end);
+    EXPECT_EQ(s->GetFailedIslandCount(), 0);
+    EXPECT_EQ(s->GetRestingContacts().solver.GetRecoveredCount(), 0);
+    EXPECT_EQ(s->GetStepFailures().Total(), 0);
+    int keys = int(std::lround(c.end / c.step));
+    for (size_t n = 0; n < boxes.size(); ++n) {
+        const Placed& box = boxes[n];
+        double sunk = 0;
+        for (int k = 0; k <= keys; ++k) {
+            double bottom = LowestCorner(box.body->GetState(k * c.step), box.size), surface = 0;
+            if (!box.onAnEdge)
+                for (int j : box.supports)
+                    surface = std::max(surface, boxes[j].body->GetState(k * c.step).position.z + boxes[j].size.z / 2);
+            sunk = std::max(sunk, surface - bottom);
+        }
+        EXPECT_LT(sunk, 0.003) << "m, box " << n;
+        if (box.onAnEdge || c.end < kSettled) continue;
+        BodyKey end = box.body->GetState(c.end);
+        EXPECT_LT(Vector3::Length(end.linearVelocity), 0.01) << "m/s, box " << n;
+        EXPECT_NEAR(LowestCorner(end, box.size), box.restingLow, 0.003) << "box " << n;
+    }
+}
+// The pile is the slowest scene of all; the builds with checks (no NDEBUG) run a shorter part of it,
+// which still holds its landing and the steps in which its contacts are first found, but ends before it
+// has settled.
+#ifdef NDEBUG
+constexpr double kPileTime = 0.5;
+#else
+constexpr double kPileTime = 0.1;
+#endif
+INSTANTIATE_TEST_SUITE_P(Scenes, HeldWithoutFallback,
+                         ::testing::Values(HeldScene{"five_cubes_at_1_ms", false, 0.001, 10},
+                                           HeldScene{"five_cubes_at_5_ms", false, 0.005, 10},
+                                           HeldScene{"pile_of_30_boxes", true, 0.005, kPileTime}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A box set down on the ground stays still: its contacts hold it whether or not its points approach, and
 // ask for no separation beyond the bounce and the push-out of a penetration, so it neither hops nor creeps.
 TEST_F(RestingScene, ABoxRestingOnTheGroundStaysStill) {
