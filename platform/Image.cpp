@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace plat {
 
@@ -23,15 +24,35 @@ unsigned ToByte(float v) {
     return unsigned(v * 255.0f + 0.5f);
 }
 
-// The source pixel after the colour matrix, still straight alpha.
-uint32_t Mapped(uint32_t p, const ColorMatrix& c) {
-    const float in[4] = {float((p >> 16) & 0xFF) / 255.0f, float((p >> 8) & 0xFF) / 255.0f, float(p & 0xFF) / 255.0f,
-                         float(p >> 24) / 255.0f};
-    float out[4];
-    for (int j = 0; j < 4; ++j)
-        out[j] = in[0] * c.m[0][j] + in[1] * c.m[1][j] + in[2] * c.m[2][j] + in[3] * c.m[3][j] + c.m[4][j];
-    return (ToByte(out[3]) << 24) | (ToByte(out[0]) << 16) | (ToByte(out[1]) << 8) | ToByte(out[2]);
-}
+// The colour matrix applied to source pixels, still straight alpha. A matrix that only scales and offsets
+// each component (the common case) maps through one table per component.
+class ColorMapper {
+public:
+    explicit ColorMapper(const ColorMatrix& c) : matrix(c) {
+        for (int i = 0; i < 5; ++i)
+            for (int j = 0; j < 4; ++j)
+                if (i != j && i != 4 && c.m[i][j] != 0) separable = false;
+        if (!separable) return;
+        for (int j = 0; j < 4; ++j)
+            for (int v = 0; v < 256; ++v) table[j][v] = uint8_t(ToByte(float(v) / 255.0f * c.m[j][j] + c.m[4][j]));
+    }
+    uint32_t operator()(uint32_t p) const {
+        const unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF, a = p >> 24;
+        if (separable)
+            return uint32_t(table[3][a]) << 24 | uint32_t(table[0][r]) << 16 | uint32_t(table[1][g]) << 8 | table[2][b];
+        const float in[4] = {float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, float(a) / 255.0f};
+        float out[4];
+        for (int j = 0; j < 4; ++j)
+            out[j] = in[0] * matrix.m[0][j] + in[1] * matrix.m[1][j] + in[2] * matrix.m[2][j] + in[3] * matrix.m[3][j] +
+                     matrix.m[4][j];
+        return (ToByte(out[3]) << 24) | (ToByte(out[0]) << 16) | (ToByte(out[1]) << 8) | ToByte(out[2]);
+    }
+
+private:
+    ColorMatrix matrix;
+    bool separable = true;
+    uint8_t table[4][256] = {};  // per output component r, g, b, a
+};
 
 // Source-over onto an opaque destination, which stays opaque.
 uint32_t Over(uint32_t s, uint32_t d) {
@@ -74,6 +95,7 @@ bool Image::Draw(Dc& target, const Point (&d)[3], const ColorMatrix* matrix, con
     const int x0 = int(std::floor(left)), x1 = int(std::ceil(right)), y0 = int(std::floor(top)), y1 = int(std::ceil(bottom));
 
     // u and v are linear in the pixel centre: their steps per column and per row.
+    std::unique_ptr<ColorMapper> mapper = matrix ? std::make_unique<ColorMapper>(*matrix) : nullptr;
     const double dux = by / det, dvx = -ay / det, duy = -bx / det, dvy = ax / det;
     for (int y = y0; y < y1; ++y) {
         const double ry = y + 0.5 - d[0].y, rx = x0 + 0.5 - d[0].x;
@@ -83,7 +105,7 @@ bool Image::Draw(Dc& target, const Point (&d)[3], const ColorMatrix* matrix, con
             if (!(u >= 0 && u < 1 && v >= 0 && v < 1)) continue;
             const int sx = std::min(int(u * width), width - 1), sy = std::min(int(v * height), height - 1);
             uint32_t s = pixels.Row(sy)[sx];
-            if (matrix) s = Mapped(s, *matrix);
+            if (mapper) s = (*mapper)(s);
             row[x] = Over(s, row[x]);
         }
     }

@@ -2,6 +2,7 @@
 #include "softrender/Image.h"
 
 #include <algorithm>
+#include <exception>
 #include <string>
 
 #include "geometry/Log.h"
@@ -27,7 +28,11 @@ Image::Image(const wchar_t* requested, const wchar_t* searchDirectory) {
         }
         path = inDirectory;
     }
-    bitmap = plat::Image::FromFile(path.c_str());
+    try {
+        bitmap = plat::Image::FromFile(path.c_str());
+    } catch (const std::exception&) {
+        bitmap.reset();
+    }
     if (!bitmap) Log(L"... Image::Image <%ls> creating failed", name);
 }
 

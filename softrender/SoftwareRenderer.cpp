@@ -64,6 +64,7 @@ void SoftwareRenderer::ClearShaders() {
 void SoftwareRenderer::Shutdown(NxWindow*) {
     RendererGuard(L"Shutdown", [&] {
         ClearShaders();
+        fonts.Clear();
         targetDC = nullptr;
         windowDC.reset();
         backDC.reset();
@@ -187,8 +188,6 @@ bool SoftwareRenderer::IsBoxOutside(const BoundingBox& box) const {
     });
 }
 
-void SoftwareRenderer::SelectFont(const wchar_t*, bool, bool) {}
-
 void SoftwareRenderer::SetTexture(const wchar_t*) {}
 
 void SoftwareRenderer::SetLineColor(const Vector4& color) {
@@ -224,11 +223,3 @@ void SoftwareRenderer::DrawTexturedPart(Surface*, const Matrix4&, const SurfaceP
 void SoftwareRenderer::DrawBackground(const wchar_t*, double, const Vector2&) {}
 
 void SoftwareRenderer::DrawSky(const wchar_t*) {}
-
-void SoftwareRenderer::DrawText3D(const Vector3&, const Vector3&, const Vector4&, double, const wchar_t*, bool,
-                                  const wchar_t*, bool, bool) {}
-
-BoundingBox SoftwareRenderer::MeasureText3D(const Vector3&, const Vector3&, double, const wchar_t*, bool, int,
-                                            Matrix4*, const wchar_t*, bool, bool) {
-    return BoundingBox();
-}

@@ -12,6 +12,7 @@
 #include "platform/Dc.h"
 #include "refapi.h"
 #include "softrender/DrawListEntry.h"
+#include "softrender/FontOutlinesMan.h"
 #include "softrender/ImageMan.h"
 #include "softrender/ShaderMan.h"
 
@@ -105,6 +106,7 @@ public:
     plat::Dc* Target() const { return targetDC; }
     ShaderMan& Shaders() { return shaders; }
     ImageMan& Images() { return images; }
+    FontOutlinesMan& Fonts() { return fonts; }
     int QueuedCount() const { return drawList.Count(); }
     int BufferedVertexCount() const { return vertexCount; }
 
@@ -123,11 +125,14 @@ private:
     void ReadShaderFile(const wchar_t* shaderFile);
     // Drops the shaders, then the images, which a new shader file may name differently.
     void ClearShaders();
+    // Whether texts are drawn and measured now: in the top view, when forced, or with the text flag on.
+    bool TextShown(bool force) const;
 
     std::wstring exeDir;  // the host program's folder, with its trailing separator
     Array<DrawListEntry> drawList;
     ShaderMan shaders;
     ImageMan images;
+    FontOutlinesMan fonts;
 
     int lineIndexCount = 0, triangleIndexCount = 0, vertexCount = 0;
     int lineIndices[kBufferSize];

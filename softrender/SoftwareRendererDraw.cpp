@@ -5,6 +5,7 @@
 #include "geometry/ViewClipping.h"
 #include "softrender/PixelMath.h"
 #include "softrender/RendererGuard.h"
+#include "softrender/SelectionScope.h"
 #include "softrender/Shader.h"
 #include "softrender/SoftwareRenderer.h"
 
@@ -178,20 +179,6 @@ void SoftwareRenderer::FlushBatches() {
     }
     ResetBuffers();
 }
-
-// Selects a pen and brush for the life of a batch and puts the old ones back, also when drawing fails.
-struct SelectionScope {
-    plat::Dc& dc;
-    plat::Pen oldPen;
-    plat::Brush oldBrush;
-
-    SelectionScope(plat::Dc& dc_, const plat::Pen& pen, const plat::Brush& brush)
-        : dc(dc_), oldPen(dc_.SelectPen(pen)), oldBrush(dc_.SelectBrush(brush)) {}
-    ~SelectionScope() {
-        dc.SelectPen(oldPen);
-        dc.SelectBrush(oldBrush);
-    }
-};
 
 // Each triangle is filled and outlined in one colour, so that neighbouring triangles leave no gaps.
 void SoftwareRenderer::DrawTriangleBatch() {

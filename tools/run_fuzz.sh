@@ -12,7 +12,7 @@ build="$root/build-fuzz"
 seconds=${NX_FUZZ_SECONDS:-20}
 api_seconds=${NX_FUZZ_API_SECONDS:-30}
 interop="$root/tests/fixtures/interop/models"
-formats=(tqn ase zrm zrs 3ds mbody)
+formats=(tqn ase zrm zrs 3ds mbody image)
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DNX_FUZZ=ON -DNX_SANITIZE=ON -DNX_BENCH=OFF >/dev/null
@@ -24,6 +24,7 @@ seeds() {
   case $1 in
     ase) pattern='.*\.(ase|ass)$' ;;
     mbody) pattern='.*\.(def|pose)$' ;;
+    image) pattern='.*\.(bmp|png|jpe?g)$' ;;
     *) pattern=".*\.$1\$" ;;
   esac
   find "$root/tests/fixtures" "$interop" "$root/data/multibodies" -maxdepth 1 -type f -regextype posix-extended -iregex "$pattern" \

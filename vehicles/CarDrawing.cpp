@@ -33,6 +33,8 @@ constexpr double kMarkLift = 0.05;
 constexpr double kMarkSpacing = 0.2;
 constexpr double kMinSampleStep = 0.01;
 constexpr int kMaxSamples = 1000;
+// The wheels that leave the marks: those of axle 1.
+constexpr int kMarkedWheels = 2;
 const Vector4 kWhite{1, 1, 1, 1};
 
 // Body frame to world at a state: rotation, then position (row vectors).
@@ -80,6 +82,61 @@ struct MarkSpan {
     int count;
 };
 
+// From the end of the brake lag to the segment's end (or the display time, when earlier), a sample for
+// every 0.2 m at the segment's mean speed, at least 0.01 s apart and at most 1000; false for none.
+bool SpanOf(const KinematicSegment& segment, double until, MarkSpan* span) {
+    span->from = segment.startTime + segment.lagTime;
+    span->to = std::min(segment.endTime, until);
+    span->step = std::max(
+        kMarkSpacing * (segment.endTime - segment.startTime) / (segment.endDistance - segment.startDistance),
+        kMinSampleStep);
+    double length = std::fabs(span->to - span->from);
+    if (length / span->step > kMaxSamples) span->step = length / kMaxSamples;
+    if (!(span->step > 0) || !std::isfinite(span->from) || !std::isfinite(span->to)) return false;
+    // The rounding allowance keeps the sample that falls on the end of the span.
+    span->count = int(std::min(std::floor((span->to - span->from) / span->step + 1e-9), double(kMaxSamples)));
+    return span->count > 0;
+}
+
+// The mark of the wheel at t: 5 cm above the tyre's contact point under the mount, in the world.
+Vector3 MarkPoint(const DampedWheel& wheel, double t, const Matrix4& frame) {
+    WheelState s = wheel.GetState(t);
+    Vector3 p = wheel.mountPoint + s.mountOffset;
+    p.z -= s.travel + wheel.restDistance - kMarkLift;
+    return Matrix4::TransformPoint(p, frame);
+}
+
+// The marks of the first `wheels` wheels over the span, as lines or as strips that fade in at the first
+// sample and out at the last. Each piece starts where the previous one ended.
+void DrawMarks(RefAPI* renderer, const Car& car, int wheels, const MarkSpan& span, bool lines) {
+    Matrix4 frame = BodyFrame(car.GetState(span.from));
+    Vector3 up = UpAxis(frame);
+    Vector3 last[kMarkedWheels];
+    for (int w = 0; w < wheels; ++w) last[w] = MarkPoint(*car.GetWheel(w), span.from, frame);
+    double alpha = 0;
+    for (int i = 1; i <= span.count; ++i) {
+        double t = span.from + i * span.step;
+        double nextAlpha = i == span.count ? 0 : 1;
+        frame = BodyFrame(car.GetState(t));
+        Vector3 nextUp = UpAxis(frame);
+        for (int w = 0; w < wheels; ++w) {
+            const DampedWheel& wheel = *car.GetWheel(w);
+            Vector3 from = last[w], to = MarkPoint(wheel, t, frame);
+            last[w] = to;
+            if (lines) {
+                renderer->DrawLine(from, to);
+                continue;
+            }
+            Vector3 e = to - from;
+            Vector3 sFrom = HalfAcross(e, up) * wheel.width, sTo = HalfAcross(e, nextUp) * wheel.width;
+            const Vector3 corners[4] = {from - sFrom, from + sFrom, to - sTo, to + sTo};
+            DrawStripQuad(renderer, corners, up, nextUp, alpha, nextAlpha);
+        }
+        up = nextUp;
+        alpha = 1;
+    }
+}
+
 }  // namespace
 
 void Car::Draw(RefAPI* renderer, double time, int key) {
@@ -100,7 +157,8 @@ void Car::DrawHitch(RefAPI* renderer, double time) {
     int32_t type = carType;
     if (type == kPointTrailer || type == kSteeredTrailer) {
         const Vector3& c = massProperties.centreOffset;
-        Matrix4 f = Matrix4::Translation(FrontAxleX(*this) + c.x, 0, hitch[2] - cogHeight) * BodyFrame(GetState(time));
+        Matrix4 f = Matrix4::Translation(FrontAxleX(*this) + c.x, 0, hitch[2] - cogHeight) *
+                    BodyFrame(GetState(time));
         if (type == kSteeredTrailer) f = Matrix4::RotationZ(GetAxleSteering(1, time)) * f;
         double w = GetAxleWidth(1);
         Vector3 a = Matrix4::TransformPoint({0, w / 2, 0}, f);
@@ -181,56 +239,17 @@ void Car::BuildTrackMarks(RefAPI* renderer, int n) {
     if (!renderer || !simulation) return;
     Simulation* owner = Owner();
     bool playing = owner && owner->IsPlaying();
-    double step = simulation->GetIntegrationStep();
-    double shown = KeyToTime(-n, 0, step);
+    double shown = KeyToTime(-n, 0, simulation->GetIntegrationStep());
     double threshold = simulation->GetGravity() * GetAdhesion() * g_theme.GetVisibleTrack();
     bool lines = !renderer->IsView3D() || renderer->IsSoftware();
-    int axleWheels = std::min(wheels.Count(), 2);
     for (const KinematicSegment& segment : segments) {
         if (playing && shown < segment.startTime) break;
         // A segment at constant speed has no deceleration, whatever its acceleration field holds.
         if (segment.HasConstantSpeed() || !(std::fabs(segment.acceleration) >= threshold) ||
             segment.endDistance == segment.startDistance)
             continue;
-        MarkSpan span{segment.startTime + segment.lagTime, segment.endTime, 0, 0};
-        if (playing && shown < span.to) span.to = shown;
-        span.step = std::max(kMarkSpacing * (segment.endTime - segment.startTime) /
-                                 (segment.endDistance - segment.startDistance),
-                             kMinSampleStep);
-        if (std::fabs(span.to - span.from) / span.step > kMaxSamples)
-            span.step = std::fabs(span.to - span.from) / kMaxSamples;
-        if (!(span.step > 0) || !std::isfinite(span.from) || !std::isfinite(span.to)) continue;
-        // The rounding allowance keeps the sample that falls on the end of the span.
-        span.count = int(std::min(std::floor((span.to - span.from) / span.step + 1e-9), double(kMaxSamples)));
-
-        Matrix4 previousFrame = BodyFrame(GetState(span.from));
-        double previousAlpha = 0;
-        for (int i = 1; i <= span.count; ++i) {
-            double t = span.from + i * span.step;
-            double alpha = i == span.count ? 0 : 1;
-            Matrix4 frame = BodyFrame(GetState(t));
-            Vector3 previousUp = UpAxis(previousFrame), up = UpAxis(frame);
-            for (int w = 0; w < axleWheels; ++w) {
-                const DampedWheel& wheel = *wheels[w];
-                // 5 cm above the tyre's contact point under the mount.
-                auto markPoint = [&](double at, const Matrix4& m) {
-                    WheelState s = wheel.GetState(at);
-                    Vector3 p = wheel.mountPoint + s.mountOffset;
-                    p.z -= s.travel + wheel.restDistance - kMarkLift;
-                    return Matrix4::TransformPoint(p, m);
-                };
-                Vector3 from = markPoint(t - span.step, previousFrame), to = markPoint(t, frame);
-                if (lines) {
-                    renderer->DrawLine(from, to);
-                    continue;
-                }
-                Vector3 e = to - from;
-                Vector3 sFrom = HalfAcross(e, previousUp) * wheel.width, sTo = HalfAcross(e, up) * wheel.width;
-                const Vector3 corners[4] = {from - sFrom, from + sFrom, to - sTo, to + sTo};
-                DrawStripQuad(renderer, corners, previousUp, up, previousAlpha, alpha);
-            }
-            previousFrame = frame;
-            previousAlpha = 1;
-        }
+        MarkSpan span;
+        if (SpanOf(segment, playing ? shown : segment.endTime, &span))
+            DrawMarks(renderer, *this, std::min(wheels.Count(), kMarkedWheels), span, lines);
     }
 }

@@ -126,6 +126,7 @@ private:
     WheelState CurrentState(double time) const;
     void InitMesh();
     void RestoreRest();
+    void DrawTrackPoints(RefAPI* renderer, int partId) const;
 
     Array<TracePoint> trace;
     Array<WheelState> history;

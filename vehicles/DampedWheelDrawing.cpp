@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "geometry/Matrix3.h"
+#include "geometry/OnceLoggedFailure.h"
 #include "geometry/OrientedBox.h"
 #include "geometry/Quaternion.h"
 #include "geometry/SurfacePart.h"
@@ -34,8 +35,8 @@ const Vector4 kWhite{1, 1, 1, 1};
 Matrix4 WheelCentreFrame(const DampedWheel& wheel, const WheelState& s, const BodyKey& b) {
     const Vector3& m = wheel.mountPoint;
     const Vector3& o = s.mountOffset;
-    Matrix4 toCentre = Matrix4::Translation(m.x + o.x, m.y + o.y,
-                                            m.z + wheel.radius + o.z - s.travel - wheel.restDistance);
+    Matrix4 toCentre =
+        Matrix4::Translation(m.x + o.x, m.y + o.y, m.z + wheel.radius + o.z - s.travel - wheel.restDistance);
     Matrix3 turn = Matrix3::Transposed(Quaternion::ToMatrix3(b.orientation));
     return Matrix4::RotationZ(s.steer) * toCentre * Matrix4::FromRotation(turn, 0, 0, 0) *
            Matrix4::TranslationV(b.position);
@@ -90,9 +91,14 @@ void DampedWheel::DrawTrack(RefAPI* renderer, double t) {
 }
 
 // The points are copied under the simulation's lock, so the worker may go on appending (or cutting back
-// a re-evaluated wheel's track) while the copy is drawn.
+// a re-evaluated wheel's track) while the copy is drawn. Called from inside the renderer's flush: a
+// failure ends this track, not the rest of the draw list.
 void DampedWheel::DrawCustom(RefAPI* renderer, int partId, const Matrix4&) {
-    if (!renderer) return;
+    static OnceLoggedFailure failure(L"... DampedWheel::DrawCustom failed");
+    if (renderer) failure.Run([&] { DrawTrackPoints(renderer, partId); });
+}
+
+void DampedWheel::DrawTrackPoints(RefAPI* renderer, int partId) const {
     Array<TracePoint> points;
     if (!CopyTrace(points) || points.Count() == 0) return;
     bool playing = simulation && simulation->IsPlaying();
@@ -131,13 +137,14 @@ void DampedWheel::Draw(RefAPI* renderer, double t) {
     double spin = s.spinAngle;
     // Before time 0 the wheel rolls with the kinematic speed: the angle it has turned through since then.
     if (t < 0 && radius != 0) spin = Vector3::Length(b.linearVelocity) * t / radius;
-    Matrix4 m = mesh->modelMatrix * Matrix4::RotationX(std::numbers::pi / 2) * Matrix4::Scale(radius, width, radius) *
-                Matrix4::RotationY(spin) * WheelCentreFrame(*this, s, b);
+    Matrix4 m = mesh->modelMatrix * Matrix4::RotationX(std::numbers::pi / 2) *
+                Matrix4::Scale(radius, width, radius) * Matrix4::RotationY(spin) *
+                WheelCentreFrame(*this, s, b);
     if (renderer->IsBoxOutside(OrientedBox(BoundingBox(Vector3(), kCylinderBoxSize), m))) return;
     bool own = car->GetType() == kBodyTypeCar && car->GetCarType() == kCarTypeWithOwnWheels;
     const Surface& cylinder = *mesh->surface;
-    SurfacePart part(0, 0, cylinder.vertices.Count(), cylinder.faces.Count(), own ? kOwnWheelShader : kWheelShader,
-                     0, 0, g_theme.GetTireColor(), kWhite);
+    SurfacePart part(0, 0, cylinder.vertices.Count(), cylinder.faces.Count(),
+                     own ? kOwnWheelShader : kWheelShader, 0, 0, g_theme.GetTireColor(), kWhite);
     renderer->AddToDrawList(mesh->surface.Get(), m, part);
 }
 

@@ -13,7 +13,7 @@ void DrawStripQuad(RefAPI* renderer, const Vector3 (&corners)[4], const Vector3&
                    const Vector3& endNormal, double startAlpha, double endAlpha) {
     const Vector3 normals[4] = {startNormal, startNormal, endNormal, endNormal};
     const Vector2 uvs[4] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
-    const Vector4 colours[4] = {{1, 1, 1, startAlpha}, {1, 1, 1, startAlpha}, {1, 1, 1, endAlpha},
-                                {1, 1, 1, endAlpha}};
+    const Vector4 colours[4] = {
+        {1, 1, 1, startAlpha}, {1, 1, 1, startAlpha}, {1, 1, 1, endAlpha}, {1, 1, 1, endAlpha}};
     renderer->DrawQuad(corners, normals, uvs, colours);
 }

@@ -110,6 +110,26 @@ TEST(ImageJpeg, ReadsARealPhotographAtTheSizeItsFrameStates) {
     EXPECT_EQ(image->Height(), height);
 }
 
+// Files written by a separate encoder (a short script, not this project's code): 6 × 4 quadrants.
+class FixtureImage : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FixtureImage, ShowsItsFourQuadrants) {
+    const std::string path = std::string(NX_FIXTURE_DIR) + "/" + GetParam();
+    std::unique_ptr<Image> image = Image::FromFile(std::wstring(path.begin(), path.end()).c_str());
+    ASSERT_NE(image, nullptr) << path;
+    ASSERT_EQ(image->GetStatus(), Image::Status::Ok);
+    ASSERT_EQ(image->Width(), 6);
+    ASSERT_EQ(image->Height(), 4);
+    const plat::PixelSurface* p = image->Lock();
+    EXPECT_EQ(p->Row(0)[0], 0xFFFF0000u);
+    EXPECT_EQ(p->Row(1)[5], 0xFF00FF00u);
+    EXPECT_EQ(p->Row(2)[2], 0xFF0000FFu);
+    EXPECT_EQ(p->Row(3)[3], 0xFFFFFFFFu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureImage,
+                         ::testing::Values("quadrants8.bmp", "quadrants24.bmp", "quadrants32top.bmp", "quadrants.png"));
+
 TEST(ImageFile, AMissingFileGivesNoImage) {
     EXPECT_EQ(Image::FromFile(L"/nonexistent/folder/picture.png"), nullptr);
     EXPECT_EQ(Image::FromFile(nullptr), nullptr);
@@ -243,6 +263,17 @@ TEST_F(ImageDraw, TheColourMatrixTintsAndAlphaBlendsSourceOver) {
     auto half = [](int s, int d) { return (s * 128 + d * 127 + 127) / 255; };  // alpha byte 128
     EXPECT_EQ(dc->GetPixel(6, 6), plat::Rgb(half(128, 10), half(255, 20), half(255, 30)));
     EXPECT_EQ(dc->GetPixel(1, 1), plat::Rgb(half(128, 10), half(0, 20), half(0, 30)));
+}
+
+TEST_F(ImageDraw, AMatrixThatMixesComponentsSwapsRedAndBlue) {
+    plat::ColorMatrix swap;
+    swap.m[0][0] = swap.m[2][2] = 0;
+    swap.m[0][2] = swap.m[2][0] = 1;  // red input to blue output, blue input to red output
+    plat::Point points[3] = {{0, 0}, {4, 0}, {0, 4}};
+    ASSERT_TRUE(image->Draw(*dc, points, &swap, nullptr));
+    EXPECT_EQ(dc->GetPixel(0, 0), kBlue) << "the red quadrant";
+    EXPECT_EQ(dc->GetPixel(0, 3), kRed) << "the blue quadrant";
+    EXPECT_EQ(dc->GetPixel(3, 0), kGreen);
 }
 
 TEST_F(ImageDraw, WritesThroughTheLockAreDrawn) {

@@ -145,6 +145,16 @@ TEST_F(Images, TheQuadrantsLieWhereTheCornersPutThem) {
     EXPECT_EQ(pixelAt(0.75, 0.75), plat::Rgb(255, 255, 255));
 }
 
+// Corners a thousand million kilometres away land on points held to the int range: the image still covers
+// the view, and only the view's pixels are walked.
+TEST_F(Images, FarCornersSaturateAndCoverTheView) {
+    std::wstring file = WriteImage("far.png", EncodePng(TestPicture(4, 4, 0xFF00FF00u)));
+    Vector3 corners[3] = {{-1e15, 1e15, 0}, {1e15, 1e15, 0}, {-1e15, -1e15, 0}};
+    BeginFrame(LowTopCamera());
+    renderer->DrawImage(corners, file.c_str(), nullptr);
+    EXPECT_EQ(CountColor(plat::Rgb(0, 255, 0)), kWidth * kHeight);
+}
+
 // Pixels of brightness 10, 50, 51 and a bright-green one, under the key (1, 0.2, 1): L = 51.
 TEST_F(Images, TheBrightnessKeyClearsWhatIsDarkerThanLowInEveryChannel) {
     TestPicture picture(4, 1);

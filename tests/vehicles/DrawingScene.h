@@ -22,8 +22,8 @@ inline ViewCamera MakeCamera(const Vector3& eye, const Vector3& target) {
 
 // The window pixel of a world point.
 inline Vector2 PixelOf(const ViewCamera& camera, const Vector3& p) {
-    Vector4 h = Matrix4::Transform(p, camera.GetViewMatrix() * camera.GetProjection() *
-                                          camera.GetViewportMatrix());
+    Vector4 h =
+        Matrix4::Transform(p, camera.GetViewMatrix() * camera.GetProjection() * camera.GetViewportMatrix());
     return {h.x / h.w, h.y / h.w};
 }
 

@@ -85,7 +85,8 @@ TEST_F(WheelDrawing, TopViewOutlineHasItsCornersAtRadiusAndHalfWidthAboutTheCent
         ExpectVectorNear(renderer.lines[i].a, corners[i], 1e-9, "from");
         ExpectVectorNear(renderer.lines[i].b, corners[(i + 1) % 4], 1e-9, "to");
     }
-    EXPECT_NEAR(renderer.lines[0].color.w, g_theme.GetTireColor().w * g_theme.GetInactiveBodyIntensity(), 1e-12);
+    EXPECT_NEAR(renderer.lines[0].color.w, g_theme.GetTireColor().w * g_theme.GetInactiveBodyIntensity(),
+                1e-12);
     ClearRecords();
     car.GetWheel(0)->DrawPath(&renderer, car.validUntil);
     ASSERT_EQ(renderer.lines.size(), 4u);
@@ -381,7 +382,8 @@ TEST(AsyncTrackDrawing, DrawingBeforeTheImpactLetsTheEvaluationRunToItsEnd) {
     scene.simulation->StopEval();
     // The left front wheel by the Ackermann rule: wheelbase 2.54 m, half track 0.735 m.
     double angle = std::atan2(1, 20);
-    EXPECT_NEAR(car.GetWheel(0)->GetState(-0.5).steer, std::atan(2.54 / (2.54 / std::tan(angle) - 0.735)), 1e-12);
+    EXPECT_NEAR(car.GetWheel(0)->GetState(-0.5).steer, std::atan(2.54 / (2.54 / std::tan(angle) - 0.735)),
+                1e-12);
 }
 
 }  // namespace
