@@ -26,6 +26,7 @@
 class Barrier;
 class Car;
 class Constraint;
+class FollowPointSource;
 class MultiBody;
 class RefAPI;
 
@@ -149,6 +150,9 @@ public:
     void SetTerrainRect(const Vector2& min, const Vector2& max);
     const Vector2& GetTerrainRectMin() const { return groundRectMin; }
     const Vector2& GetTerrainRectMax() const { return groundRectMax; }
+    // The scene's track manager, which a car asks every step for the point to steer at; null while the
+    // scene has none, and the cars then follow no track.
+    const FollowPointSource* GetTrackManager() const { return trackManager; }
 
     // ---- Contact records ----
     ContactStore& Contacts() { return contacts; }
@@ -377,6 +381,13 @@ private:
     void CutRecordsFrom(double t);
     void ResetContactPartners(Body* body, double t);
     void ResetLinkPartners(Body* body, double t);
+    // The car hooks (SimulationCars.cpp): a car's leader and trailer are reset with it; a body that
+    // leaves the scene leads no car any more; a car and its leader whose hitch is released; a trailer that is picked as a whole (any coupled car but a
+    // steered trailer).
+    void ResetCarPartners(Body* body, double t);
+    void UncoupleTrailersOf(Body* body);
+    static bool IsReleasedHitch(const Body* a, const Body* b);
+    static bool IsPickedAsTrailer(const Body* body);
     bool PropagateThroughSprings(double t);
     bool PropagateThroughBodyPairs(double t);
 
@@ -420,6 +431,7 @@ private:
     int64_t redetectContactId = -1;
     Vector2 groundRectMin;
     Vector2 groundRectMax;
+    const FollowPointSource* trackManager = nullptr;
 
     Array<RefPtr<Body>> bodies;
     Array<RefPtr<Body>> multiBodies;
