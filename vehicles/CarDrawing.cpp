@@ -155,6 +155,7 @@ void Car::Draw(RefAPI* renderer, double time, int key) {
 void Car::DrawHitch(RefAPI* renderer, double time) {
     if (!renderer) return;
     int32_t type = carType;
+    const Car* l = GetLeader();
     if (type == kPointTrailer || type == kSteeredTrailer) {
         const Vector3& c = massProperties.centreOffset;
         Matrix4 f = Matrix4::Translation(FrontAxleX(*this) + c.x, 0, hitch[2] - cogHeight) *
@@ -167,7 +168,7 @@ void Car::DrawHitch(RefAPI* renderer, double time) {
         if (type == kSteeredTrailer) {
             // The drawbar of length h0 points from the axle's hitch towards where it is coupled.
             Vector3 centre = Matrix4::TransformPoint({0, hitch[3], 0}, f);
-            Vector3 target = GetCouplingPoint(time);
+            Vector3 target = IsHitchReleased() ? GetHitchPoint(time) : GetCouplingPoint(time);
             Vector3 d = a - b;
             Vector3 across = Vector3::Cross(d, Vector3::Cross(target - centre, d));
             tip = centre + Vector3::Normalized(across) * hitch[0];
@@ -175,11 +176,23 @@ void Car::DrawHitch(RefAPI* renderer, double time) {
         renderer->DrawLine(tip, a);
         renderer->DrawLine(tip, b);
         renderer->DrawLine(a, b);
+        if (l) {
+            // From the coupling point to the leader's rear end at hitch height.
+            double rear = FrontAxleX(*l) + l->massProperties.centreOffset.x + l->overhang - l->size.x;
+            Vector3 q = ToWorld(l->GetState(time), {rear, hitch[4], hitch[2] - l->cogHeight});
+            renderer->DrawLine(GetCouplingPoint(time), q);
+        }
     } else if (type == kTwoAxisTrailer) {
         Vector3 h = GetHitchPoint(time);
         Quaternion q = GetState(time).orientation;
         renderer->DrawLine(h, h - Quaternion::Rotate(q, {kStubLength, 0, 0}));
         renderer->DrawLine(h, h - Quaternion::Rotate(q, {0, 0, kStubLength}));
+        if (l) {
+            Vector3 coupling = GetCouplingPoint(time);
+            Quaternion ql = l->GetState(time).orientation;
+            renderer->DrawLine(coupling, coupling + Quaternion::Rotate(ql, {kStubLength, 0, 0}));
+            renderer->DrawLine(coupling, coupling + Quaternion::Rotate(ql, {0, 0, kStubLength}));
+        }
     }
 }
 
