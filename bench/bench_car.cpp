@@ -16,14 +16,11 @@ void BuildScene(Simulation& s) {
     Car* a = s.AddCar();
     a->SetInitialPosition({0, 0, a->GetCOGheight()});
     a->SetInitialLinearVelocity({15, 0, 0});
-    a->SetSteering(0.05, -1, false);
+    a->SetSeqAxleAngle(0, 0, 0.05);
     Car* b = s.AddCar();
     b->SetInitialPosition({0, 20, b->GetCOGheight()});
     b->SetInitialLinearVelocity({-10, 0, 0});
-    for (int axle = 1; axle <= 2; ++axle) {
-        b->SetAxleBrakeRatio(axle, 0.5, true);
-        b->SetAxleBrakeRatio(axle, 0.5, false);
-    }
+    for (int wheel = 0; wheel < 4; ++wheel) b->SetSeqWheelRatio(0, wheel, 0.5);
 }
 
 void BM_TwoCarsFiveSeconds(benchmark::State& state) {

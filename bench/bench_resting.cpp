@@ -1,6 +1,6 @@
 // Resting contacts: the step of whole scenes (cubes resting on the ground, a stack, a pile of 30 boxes
-// settling, bodies in free flight), and the solve of one contact island of hand-made contacts (a stack,
-// and a pile of bricks) by its size.
+// settling and at rest, bodies in free flight), and the solve of one contact island of hand-made contacts
+// (a stack, and a pile of bricks) by its size.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -79,6 +79,9 @@ void StepScene(benchmark::State& state, Simulation& s) {
     }
     state.counters["islands"] = s.GetRestingContacts().islandCount;
     state.counters["failed islands"] = s.GetFailedIslandCount();
+    const IslandSolver& solver = s.GetRestingContacts().solver;
+    if (solver.GetSolvedCount() > 0)
+        state.counters["warm-started share"] = double(solver.GetWarmStartCount()) / solver.GetSolvedCount();
 }
 
 void BM_RestingCubesStep(benchmark::State& state) {
@@ -110,6 +113,32 @@ void BM_PileSettlingStep(benchmark::State& state) {
     state.counters["rows (last island)"] = s->GetRestingContacts().solver.GetLastRowCount();
 }
 BENCHMARK(BM_PileSettlingStep)->Unit(benchmark::kMicrosecond);
+
+// The pile from 1 s on, when it has landed and rests (but for the two boxes of its top layer that are
+// balanced on an edge and tip over it), up to 3 s, over and over.
+void BM_PileRestingStep(benchmark::State& state) {
+    RefPtr<Simulation> s(new Simulation());
+    BuildPile(*s);
+    s->SetMaxTime(3.0);
+    auto settle = [&] {
+        s->Reset(0);
+        while (s->GetTime() < 1.0) s->Step();
+    };
+    settle();
+    for (auto _ : state) {
+        if (s->GetTime() >= s->GetMaxTime()) {
+            state.PauseTiming();
+            settle();
+            state.ResumeTiming();
+        }
+        s->Step();
+    }
+    const IslandSolver& solver = s->GetRestingContacts().solver;
+    state.counters["failed islands"] = s->GetFailedIslandCount();
+    if (solver.GetSolvedCount() > 0)
+        state.counters["warm-started share"] = double(solver.GetWarmStartCount()) / solver.GetSolvedCount();
+}
+BENCHMARK(BM_PileRestingStep)->Unit(benchmark::kMicrosecond);
 
 // A hand-made island: its boxes at rest under gravity and contacts at the corners of what each box
 // stands on.

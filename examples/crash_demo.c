@@ -1,7 +1,8 @@
 /* crash_demo: a sample host of nadrix. Car B runs into the right side of car A; the program builds the
- * scene through the C interface alone, evaluates it in its own thread and prints what a reconstruction
- * expert reads of it: each car's speed before and after the impact, and each contact's time, impulse,
- * velocity changes and energy equivalent speeds (EES).
+ * scene through the C interface alone, two cars on their wheels, evaluates it in its own thread and prints
+ * what a reconstruction expert reads of it: how car A braked by its control sequence, each car's speed
+ * before and after the impact, what its wheels and brakes did at the impact, and each contact's time,
+ * impulse, velocity changes and energy equivalent speeds (EES).
  *
  * Given a folder (crash_demo <folder>), it also writes pictures of the 3D view there: the crash at six
  * times, before, at and after the impact and at the end, from an oblique camera and from straight above. */
@@ -25,19 +26,24 @@ typedef struct {
     const char* name;
     double mass;                  /* kg */
     double length, width, height; /* m */
-    double x, y;                  /* centre at time 0, just before the impact, m */
+    double x, y;                  /* centre of mass at time 0, m */
     double heading;               /* direction of travel, degrees from east (+x) towards north (+y) */
     double speed;                 /* km/h */
+    double brakeAfter;            /* s before the car starts braking, or -1: it keeps rolling */
 } Car;
 
-/* A drives east; B drives north and meets A's right side behind its centre, 5 cm away at time 0. */
+/* A drives east and brakes after a reaction time; B drives north and meets A's right side behind its
+ * centre about a second later. */
 static const Car kCars[] = {
-    {"A", 1200, 4.5, 1.8, 1.4, 0.0, 0.0, 0, 50},
-    {"B", 1500, 4.8, 1.85, 1.5, -1.0, -3.35, 90, 30},
+    {"A", 1200, 4.5, 1.8, 1.4, -12.65, 0.0, 0, 50, 0.3},
+    {"B", 1500, 4.8, 1.85, 1.5, -1.3, -10.8, 90, 30, -1},
 };
 enum { kCarCount = sizeof kCars / sizeof kCars[0] };
-static const double kEndTime = 2.0; /* s, long after the cars have parted */
-static const double kAfter = 0.1;   /* s after the first impulse: the speeds the impact left */
+static const double kStep = 0.001;    /* s */
+static const double kEndTime = 3.0;   /* s, long after the cars have parted */
+static const double kAfter = 0.1;     /* s after the first impulse: the speeds the impact left */
+static const double kBraking = 7.0;   /* m/s^2, car A's commanded deceleration */
+static const double kBrakeLag = 0.2;  /* s until the full deceleration acts */
 
 /* The model is found beside the program: <program directory>/data/models/car_box.ase. */
 static int ModelPath(wchar_t* path, size_t size) {
@@ -49,24 +55,35 @@ static int ModelPath(wchar_t* path, size_t size) {
     return swprintf(path, size, L"%s/data/models/car_box.ase", program) > 0;
 }
 
-/* A car standing in its initial state at time 0; -1 when the model cannot be read. */
+/* A car of type 0 standing on its wheels at time 0, its centre of mass at the wheels' rest height; -1 when
+ * the model cannot be read. */
 static int AddCar(const Car* car, const wchar_t* model) {
-    int id = sim_AddBody(-1);
-    if (id < 0 || !body_SetSurface(id, model)) return -1;
+    int id = sim_AddCar(-1);
+    if (id < 0) return -1;
+    car_SetDefault(id, 0, 2);
+    if (!body_SetSurface(id, model)) return -1;
     body_SetSize(id, car->length, car->width, car->height);
     body_SetMass(id, car->mass);
     body_SetAutoEES(id, 0, 0); /* impacts are resolved by impulses with EES, not as resting contacts */
-    body_SetInitialPosition(id, car->x, car->y, car->height / 2); /* standing on the ground plane */
+    double cog = 0;
+    car_GetCOGheight(id, &cog);
+    body_SetInitialPosition(id, car->x, car->y, cog);
     body_SetInitialRotation(id, 0, 0, car->heading / DEG, 0);
     body_SetInitialLinearVelocity(id, car->speed / KMH * cos(car->heading / DEG),
                                   car->speed / KMH * sin(car->heading / DEG), 0);
     return id;
 }
 
-/* Car A braked before the impact: the default sequence, 0.8 s at constant speed, then braking over 10 m
- * at gravity x adhesion after a 0.2 s brake lag, laid backwards from its state at the impact. */
-static void AddPreImpactBraking(int id) {
-    kinematicseq_Init(id);
+/* The control sequence: item 0 rolls for the reaction time, item 1 brakes with ABS for the rest of the
+ * run. A car that does not brake keeps its single rolling item. */
+static void AddBraking(int id, const Car* car) {
+    if (car->brakeAfter < 0) return;
+    car_SetABS(id, 1);
+    carseq_SetLength(id, 0, 1, car->brakeAfter, 0);
+    carseq_Insert(id, 1);
+    carseq_SetLength(id, 1, 1, kEndTime, 0);
+    carseq_SetAcceleration(id, 1, kBraking);
+    carseq_SetBrakeLag(id, 1, kBrakeLag);
 }
 
 /* Speed (km/h) and heading (degrees) in the ground plane, and yaw rate (degrees/s), at time t. */
@@ -89,29 +106,54 @@ static double FirstImpactTime(void) {
     return t;
 }
 
+/* The recorded state just before the first impulse. */
+static double BeforeImpactTime(void) {
+    return FirstImpactTime() - sim_GetIntegrationStep();
+}
+
 static void PrintCars(const int* ids) {
-    double afterTime = FirstImpactTime() + kAfter;
+    double beforeTime = BeforeImpactTime(), afterTime = FirstImpactTime() + kAfter;
     printf("%-4s %7s %13s %15s %12s %14s %15s\n", "car", "mass", "speed before", "heading before",
            "speed after", "heading after", "yaw rate after");
     printf("%-4s %7s %13s %15s %12s %14s %15s\n", "", "kg", "km/h", "deg", "km/h", "deg", "deg/s");
     for (int k = 0; k < kCarCount; ++k) {
-        Motion before = MotionAt(ids[k], 0), after = MotionAt(ids[k], afterTime);
+        Motion before = MotionAt(ids[k], beforeTime), after = MotionAt(ids[k], afterTime);
         printf("%-4s %7.0f %13.1f %15.1f %12.1f %14.1f %15.1f\n", kCars[k].name, kCars[k].mass, before.speed,
                before.heading, after.speed, after.heading, after.yawRate);
     }
 }
 
-/* Where each car's pre-impact sequence starts, and how fast it was going there and during it. */
+/* Where each car's last control item before the impact starts, and how fast it was going there and
+ * 0.5 s before the impact. */
 static void PrintPreImpact(const int* ids) {
-    printf("%-4s %10s %14s %14s %16s\n", "car", "seq. start", "speed there", "distance to", "speed 0.5 s");
+    double impact = BeforeImpactTime();
+    printf("%-4s %10s %14s %14s %16s\n", "car", "item start", "speed there", "distance to", "speed 0.5 s");
     printf("%-4s %10s %14s %14s %16s\n", "", "s", "km/h", "impact, m", "before, km/h");
     for (int k = 0; k < kCarCount; ++k) {
-        int count = 0;
-        double start = 0, distance = 0;
-        if (kinematicseq_GetCount(ids[k], &count) && count > 0) kinematicseq_GetTime(ids[k], 0, &start);
-        distance = body_GetDistance(ids[k], 0) - body_GetDistance(ids[k], start);
+        int item = 0;
+        double start = 0;
+        carseq_GetIdFromTime(ids[k], impact, &item);
+        carseq_GetTime(ids[k], item, &start);
+        double distance = body_GetDistance(ids[k], impact) - body_GetDistance(ids[k], start);
         printf("%-4s %10.2f %14.1f %14.1f %16.1f\n", kCars[k].name, start, MotionAt(ids[k], start).speed,
-               distance, MotionAt(ids[k], -0.5).speed);
+               distance, MotionAt(ids[k], impact - 0.5).speed);
+    }
+}
+
+/* What the control sequence commanded at the impact and what the wheels held. */
+static void PrintWheelsAndBrakes(const int* ids) {
+    double impact = BeforeImpactTime();
+    printf("%-4s %14s %11s %5s %15s\n", "car", "commanded", "brake mode", "ABS", "axle 1 steer");
+    printf("%-4s %14s %11s %5s %15s\n", "", "decel., m/s2", "", "", "deg");
+    for (int k = 0; k < kCarCount; ++k) {
+        double deceleration = 0, steer = 0;
+        int drive = 0, abs = 0;
+        carseq_GetAcceleration(ids[k], -1, impact, &deceleration);
+        carseq_GetBrakeMode(ids[k], -1, impact, &drive);
+        car_GetABS(ids[k], &abs);
+        car_GetAxleSteering(ids[k], 1, impact, &steer);
+        printf("%-4s %14.2f %11s %5s %15.2f\n", kCars[k].name, deceleration, drive ? "drive" : "brake",
+               abs ? "on" : "off", steer * DEG);
     }
 }
 
@@ -155,6 +197,7 @@ int main(int argc, char** argv) {
     if (!ModelPath(model, PATH_MAX)) return 1;
 
     sim_New();
+    sim_SetIntegrationStep(kStep);
     sim_SetMaxTime(kEndTime);
     int ids[kCarCount];
     for (int k = 0; k < kCarCount; ++k) {
@@ -164,18 +207,23 @@ int main(int argc, char** argv) {
             sim_Delete();
             return 1;
         }
+        AddBraking(ids[k], &kCars[k]);
     }
-    AddPreImpactBraking(ids[0]);
     sim_EvalSynchronous(NULL, NULL, 0, -1, 0, -1, -1);
 
     printf("Car B (%.0f kg, %.0f km/h north) runs into the right side of car A (%.0f kg, %.0f km/h east).\n",
            kCars[1].mass, kCars[1].speed, kCars[0].mass, kCars[0].speed);
-    printf("Both stand on the flat ground plane; 'after' is %.1f s after the impulse.\n", kAfter);
-    printf("Speeds and headings in the ground plane, headings from east towards north.\n\n");
-    printf("Car A braked before the impact; car B kept its speed.\n\n");
+    printf("Both roll on their wheels on the flat ground plane; 'before' is the last step before the\n");
+    printf("impulse, 'after' %.1f s after it. Speeds and headings in the ground plane, headings from east\n",
+           kAfter);
+    printf("towards north.\n\n");
+    printf("Car A brakes at %.1f m/s2 with ABS after %.1f s, by its control sequence; car B keeps rolling.\n\n",
+           kBraking, kCars[0].brakeAfter);
     PrintPreImpact(ids);
     printf("\n");
     PrintCars(ids);
+    printf("\n");
+    PrintWheelsAndBrakes(ids);
     printf("\n");
     PrintContacts(ids);
     if (argc > 1) WritePictures(argv[1]);

@@ -195,7 +195,7 @@ const std::vector<ApiCall>& AllCalls() {
     static const std::vector<ApiCall> calls = [] {
         std::vector<ApiCall> all;
         for (Family family : {SimCalls(), BodyCalls(), KinematicSeqCalls(), CollisionCalls(), ThemeCalls(),
-                              WndCalls(), BarrierCalls(), MultiBodyCalls()})
+                              WndCalls(), BarrierCalls(), MultiBodyCalls(), CarCalls(), CarSeqCalls()})
             all.insert(all.end(), family.begin(), family.end());
         return all;
     }();

@@ -185,7 +185,7 @@ inline const wchar_t** CallContext::Out<const wchar_t*>() {
 }
 
 // Which argument names the object of the call, and so which object must exist for the call to answer.
-enum class Target { None, Body, Barrier, MultiBody, Contact };
+enum class Target { None, Body, Barrier, MultiBody, Car, Contact };
 
 // The decoding of one argument by its C type.
 template <class T>
@@ -253,6 +253,8 @@ struct ApiCall {
             return !c.scene.FirstIs(std::get<0>(args), kBarrier);
         } else if constexpr (target == Target::MultiBody) {
             return !c.scene.FirstIs(std::get<0>(args), kMultiBody);
+        } else if constexpr (target == Target::Car) {
+            return !c.scene.FirstIs(std::get<0>(args), kCar);
         } else if constexpr (target == Target::Contact) {
             if (c.scene.workerMayRun) return false;  // the worker may list it meanwhile
             int64_t id = std::get<0>(args);
@@ -276,8 +278,11 @@ Family ThemeCalls();
 Family WndCalls();
 Family BarrierCalls();
 Family MultiBodyCalls();
+Family CarCalls();
+Family CarSeqCalls();
 
-// Every row, in a fixed order: sim_, body_, kinematicseq_, collision_, theme_, wnd_, barrier_, mbody_.
+// Every row, in a fixed order: sim_, body_, kinematicseq_, collision_, theme_, wnd_, barrier_, mbody_,
+// car_, carseq_.
 const std::vector<ApiCall>& AllCalls();
 // The row's index in AllCalls(), or -1.
 int IndexOfCall(const std::string& name);

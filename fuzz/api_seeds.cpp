@@ -137,6 +137,29 @@ Sequence Kinds() {
     return s;
 }
 
+// A steered trailer coupled to a car that brakes by its sequence, the hitch released by a later item,
+// evaluated, then the leader removed and the pair evaluated again.
+Sequence Trailer() {
+    Sequence s;
+    s.Call("sim_AddCar").Int(-1).Call("sim_AddCar").Int(-1);
+    s.Call("car_SetDefault").Pick(kSecond).Int(4).Int(2);
+    s.Call("car_SetLeader").Pick(kSecond).Pick(kFirst);
+    s.Call("body_SetInitialLinearVelocity").Pick(kFirst).Doubles(10, 0, 0);
+    s.Call("body_UpdateDependencies").Pick(kSecond).Pick(kSecond).Int(0).Int(1);
+    s.Call("carseq_SetLength").Pick(kFirst).Int(0).Int(1).Double(0.2).Double(0);
+    s.Call("carseq_Insert").Pick(kFirst).Int(1);
+    s.Call("carseq_SetAcceleration").Pick(kFirst).Int(1).Double(5);
+    s.Call("carseq_SetAxleSteering").Pick(kFirst).Int(1).Int(0).Double(0.1);
+    s.Call("carseq_SetHitchState").Pick(kSecond).Int(0).Int(1);
+    s.Evaluate("sim_EvalSynchronous", 0, -1);
+    s.Call("carseq_GetAcceleration").Pick(kFirst).Int(-1).Double(0.5).Pick(pick::kPointer);
+    s.Call("car_GetHitchPoint").Pick(kSecond).Double(0.5).Pick(pick::kPointer).Pick(pick::kNull).Pick(pick::kPointer);
+    s.Call("carseq_Add").Pick(kFirst).Double(0.1);
+    s.Call("sim_RemoveCar").Pick(kFirst);
+    s.Evaluate("sim_EvalAsynchronous", 0, -1);
+    return s;
+}
+
 // Ids that no body has, the ground's, and extreme values for the setters.
 Sequence UnknownIds() {
     Sequence s;
@@ -197,5 +220,6 @@ int main(int argc, char** argv) {
     UnknownIds().Write(dir + "/unknown_ids");
     Kinds().Write(dir + "/kinds");
     MultiBodies().Write(dir + "/multibodies");
+    Trailer().Write(dir + "/trailer");
     return 0;
 }

@@ -681,6 +681,141 @@ NX_API void NX_CALL barrier_SetCOGheight(int id, double height);
 /* Returns 1 (the height written unless the pointer is null), or 0 when the id names no barrier. */
 NX_API int NX_CALL barrier_GetCOGheight(int id, double* height);
 
+/* ---- car_: the cars of the current simulation, by id ------------------------------------------------
+ * Each acts only when the id names a car (sim_AddCar): for any other id, or without a simulation, setters
+ * do nothing and getters return 0 and write nothing. Getters return 1 and skip null out-pointers. Setters
+ * stop a running evaluation first. Axles are counted from 1 (axle 1 is the front axle); an axle the car
+ * does not have makes a setter do nothing, a double getter write 0, and a getter of two values write
+ * nothing (it still returns 1). Flags are 0 or non-zero and read back as 0 or 1. Car frame: x forward,
+ * y to the left, z up; lengths in m, masses in kg, angles in rad (positive to the left). */
+
+/* All defaults of car type 0 to 6 (other numbers behave like type 0) and suspension type 0 to 3, with two
+ * new axles; cargo, ABS, brake characteristic, leader and control sequence stay. */
+NX_API void NX_CALL car_SetDefault(int id, int carType, int suspensionType);
+/* The type's hitch defaults; mass, size, axles and heights stay. */
+NX_API void NX_CALL car_SetCarType(int id, int carType);
+/* Suspension type 0 keeps each wheel's stiffness and damping; 1 hard, 2 normal, 3 soft. */
+NX_API void NX_CALL car_SetSuspensionType(int id, int suspensionType);
+NX_API int NX_CALL car_GetType(int id, int* carType, int* suspensionType);
+/* Cargo masses in kg, each at least 0: behind the front seats, on the rear seats, on the roof, behind the
+ * last axle. */
+NX_API void NX_CALL car_SetCargo(int id, double m1, double m2, double m3, double m4);
+NX_API int NX_CALL car_GetCargo(int id, double* m1, double* m2, double* m3, double* m4);
+/* Height of the centre of mass above the ground, m; at least 1e-6. */
+NX_API void NX_CALL car_SetCOGheight(int id, double height);
+NX_API int NX_CALL car_GetCOGheight(int id, double* height);
+/* Height of the model's underside above the ground, m; at least 1e-6. */
+NX_API void NX_CALL car_SetHeight(int id, double height);
+NX_API int NX_CALL car_GetHeight(int id, double* height);
+/* Front overhang: from axle 1 forward to the front of the car, m. */
+NX_API void NX_CALL car_SetOverhang(int id, double overhang);
+NX_API int NX_CALL car_GetOverhang(int id, double* overhang);
+/* Number of axles, 0 to 5 (clamped); new axles follow the type's spacing. */
+NX_API void NX_CALL car_SetAxleCount(int id, int count);
+NX_API int NX_CALL car_GetAxleCount(int id, int* count);
+/* Track width of the axle, m. */
+NX_API void NX_CALL car_SetAxleWidth(int id, int axle, double width);
+NX_API int NX_CALL car_GetAxleWidth(int id, int axle, double* width);
+/* Axle 1: its x ahead of the car's reference point; a later axle: its distance behind the previous one
+ * (at least 1e-6). Later axles move with it. m. */
+NX_API void NX_CALL car_SetAxleBase(int id, int axle, double base);
+NX_API int NX_CALL car_GetAxleBase(int id, int axle, double* base);
+/* Tyre radius and width of both wheels of the axle, m, each at least 1e-6; the getter reads the left one. */
+NX_API void NX_CALL car_SetAxleTire(int id, int axle, double radius, double width);
+NX_API int NX_CALL car_GetAxleTire(int id, int axle, double* radius, double* width);
+/* Hitch of a trailer, m: h0 the hitch point's x from the reference point (a steered trailer: the drawbar
+ * length from the centre of axle 1), h1 the coupling point's distance behind the leader's rear end
+ * (negative: in front of it), h2 the height of both points above the ground, h3 the hitch point's y,
+ * h4 the coupling point's y on the leader. */
+NX_API void NX_CALL car_SetHitchParams(int id, double h0, double h1, double h2, double h3, double h4);
+NX_API int NX_CALL car_GetHitchParams(int id, double* h0, double* h1, double* h2, double* h3, double* h4);
+/* Anti-lock braking on every wheel; the getter reads wheel 0 (0 without wheels). */
+NX_API void NX_CALL car_SetABS(int id, int flag);
+NX_API int NX_CALL car_GetABS(int id, int* flag);
+/* The two-segment brake characteristic that splits the braking of a two-axle car between its axles. */
+NX_API void NX_CALL car_SetBrakeCharacteristic(int id, int flag);
+NX_API int NX_CALL car_GetBrakeCharacteristic(int id, int* flag);
+/* Couples the car as a trailer to the car leaderId; an id that names no body uncouples it, and an id of
+ * another body kind changes nothing. A leader that would close a chain of leaders into a cycle
+ * uncouples the car. */
+NX_API void NX_CALL car_SetLeader(int id, int leaderId);
+/* The leader's id, or -1 (also while the car or its leader is disabled). */
+NX_API int NX_CALL car_GetLeader(int id, int* leaderId);
+/* 1 when otherId is the car's leader or, recursively, its leader's leader; 0 otherwise or when otherId
+ * names no car. */
+NX_API int NX_CALL car_IsLeader(int id, int otherId);
+/* The id of the first car whose leader this car is, or -1. */
+NX_API int NX_CALL car_GetTrailer(int id, int* trailerId);
+/* Slip angle at which the tyre's lateral force saturates, rad, at least 0; left != 0 the left wheel, else
+ * the right one. */
+NX_API void NX_CALL car_SetAxleMaxSlip(int id, int axle, int left, double angle);
+NX_API int NX_CALL car_GetAxleMaxSlip(int id, int axle, int left, double* angle);
+/* Stiffness (N/m) and damping (N s/m) of one wheel, each at least 0.1; left as for car_SetAxleMaxSlip. */
+NX_API void NX_CALL car_SetAxleSuspension(int id, int axle, int left, double stiffness, double damping);
+NX_API int NX_CALL car_GetAxleSuspension(int id, int axle, int left, double* stiffness, double* damping);
+/* Initial angle of a steered trailer's drawbar against the trailer, rad. */
+NX_API void NX_CALL car_SetSteeredTrailerInitialAngle(int id, double angle);
+NX_API int NX_CALL car_GetSteeredTrailerInitialAngle(int id, double* angle);
+/* The hitch point in world coordinates at time t, s (a steered trailer's drawbar at its recorded angle). */
+NX_API int NX_CALL car_GetHitchPoint(int id, double t, double* x, double* y, double* z);
+/* The mean steer angle of the axle's two wheels recorded at time t, rad; 0 for an axle the car lacks. */
+NX_API int NX_CALL car_GetAxleSteering(int id, int axle, double t, double* angle);
+
+/* ---- carseq_: the control sequence of a car, by car id and item index ------------------------------
+ * A car steers and brakes by a chain of items: item 0 starts at time 0 and each further item where the
+ * previous one ends. An item lasts a duration (s) or a travelled distance (m); its axle angles ramp from
+ * the previous item's over its steering time, its wheel ratios (braking or driving force over the wheel's
+ * load) over its brake lag. The car's conventions apply (car_); in addition an index outside
+ * 0 .. count - 1 names no item (setters do nothing, getters return 0), axles are counted from 0 to 4
+ * (an axle outside makes a setter do nothing and a getter return 0), and getters that take a time t read,
+ * for a negative index, the state the sequence gives at t instead of an item's own values. Setters stop a
+ * running evaluation first. */
+
+/* Number of items (at least 1). */
+NX_API int NX_CALL carseq_GetCount(int id, int* count);
+/* The last item that starts on the key, or -1. */
+NX_API int NX_CALL carseq_GetIdFromKey(int id, int key, int* index);
+/* The last item that starts at or before t, or -1. */
+NX_API int NX_CALL carseq_GetIdFromTime(int id, double t, int* index);
+/* Splits the item that holds t into two; the new item's index, or -1 (also before item 0's start). */
+NX_API int NX_CALL carseq_Add(int id, double t);
+/* Inserts a by-time item of no length before the index (1 .. count); the index, or -1. */
+NX_API int NX_CALL carseq_Insert(int id, int index);
+/* Removes the item; 1, or 0 (item 0 cannot be removed). */
+NX_API int NX_CALL carseq_Remove(int id, int index);
+/* The item's start time, s, as the last evaluation found it (1.7e308 before it was reached). */
+NX_API int NX_CALL carseq_GetTime(int id, int index, double* start);
+/* Steering angle of the axle, rad, positive to the left (the front axle by the Ackermann rule). */
+NX_API void NX_CALL carseq_SetAxleSteering(int id, int index, int axle, double angle);
+NX_API int NX_CALL carseq_GetAxleSteering(int id, int index, double t, int axle, double* angle);
+/* Ramp time of the axle angles, s; at least 0. */
+NX_API void NX_CALL carseq_SetSteeringTime(int id, int index, double seconds);
+NX_API int NX_CALL carseq_GetSteeringTime(int id, int index, double* seconds);
+/* Ramp time of the wheel ratios while they brake, s; at least 0. */
+NX_API void NX_CALL carseq_SetBrakeLag(int id, int index, double seconds);
+NX_API int NX_CALL carseq_GetBrakeLag(int id, int index, double* seconds);
+/* Ratio of one wheel (left != 0 the left one): braking (or driving) force in units of its load. */
+NX_API void NX_CALL carseq_SetAxleRatio(int id, int index, int axle, int left, double ratio);
+NX_API int NX_CALL carseq_GetAxleRatio(int id, int index, double t, int axle, int left, double* ratio);
+/* flag != 0: the ratios drive (and apply at once, without lag); 0: they brake. Note the negation: a new
+ * item brakes, and reads 0. */
+NX_API void NX_CALL carseq_SetBrakeMode(int id, int index, int flag);
+NX_API int NX_CALL carseq_GetBrakeMode(int id, int index, double t, int* flag);
+/* flag != 0: driving ratios drive backwards. */
+NX_API void NX_CALL carseq_SetBackwardMode(int id, int index, int flag);
+NX_API int NX_CALL carseq_GetBackwardMode(int id, int index, double t, int* flag);
+/* The item's length: byTime != 0 counts the duration (s), else the distance (m); both at least 0. The
+ * value that does not count is derived by the evaluation (1.7e308 while unknown). */
+NX_API void NX_CALL carseq_SetLength(int id, int index, int byTime, double duration, double distance);
+NX_API int NX_CALL carseq_GetLength(int id, int index, int* byTime, double* duration, double* distance);
+/* Sets the item's ratios for the deceleration a, m/s^2, by the car's brake characteristic. */
+NX_API void NX_CALL carseq_SetAcceleration(int id, int index, double a);
+/* The deceleration the ratios give with the car's adhesion, m/s^2. */
+NX_API int NX_CALL carseq_GetAcceleration(int id, int index, double t, double* a);
+/* flag != 0: the car's hitch to its leader is released from this item on (and stays released). */
+NX_API void NX_CALL carseq_SetHitchState(int id, int index, int flag);
+NX_API int NX_CALL carseq_GetHitchState(int id, int index, double t, int* flag);
+
 /* ---- mbody_: the multibodies of the current simulation, by the multibody's id ----------------------
  * A multibody is made by sim_AddMultiBody and is jointed parts: ellipsoid bodies of the simulation with
  * ids of their own. A body index is a part's position in the multibody (from 0), a joint index a

@@ -13,6 +13,11 @@ namespace {
 constexpr double kFallbackMixing = 100;
 constexpr int kFallbackIterations = 500;
 constexpr double kFallbackTolerance = 1e-9;
+// Islands of fewer rows are solved by the pivoting method at once: for them it costs less than the
+// checks of a warm start. The warm start solves a system of six rows per body, so it is kept to islands
+// with fewer of those than rows, and to a size whose system fits in 12 MB.
+constexpr int kWarmStartRows = 40;
+constexpr int kWarmStartBodies = 200;
 
 bool IsSolverBody(const Body* body) {
     return body && !body->IsFixed();
@@ -61,9 +66,17 @@ IslandOutcome IslandSolver::Solve(Body* const* bodies, int bodyCount, Constraint
     FormRightHandSide(bodies, h);
     x.Zero();
     w.Zero();
-    LcpStatus status = lcp.Solve(a, x, b, w, lo, hi, findex.Data(), nub);
+    LcpStatus status = LcpStatus::Solved;
+    bool keep = warmStart && rows >= kWarmStartRows && n <= kWarmStartBodies && 6 * n <= rows &&
+                firstStates.SetSize(rows, false);
+    const WarmIsland* guess = keep ? FindWarmIsland(bodies, clock.GetKey()) : nullptr;
+    if (guess && SolveFromActiveSet(bodies, records, recordCount, *guess))
+        ++warmStartCount;
+    else
+        status = lcp.Solve(a, x, b, w, lo, hi, findex.Data(), nub, keep ? firstStates.Data() : nullptr);
     if (status == LcpStatus::Solved && !ConstraintForces()) status = LcpStatus::NotFinite;
     if (status != LcpStatus::Solved) return Recover(bodies, records, recordCount, clock, status);
+    if (keep) KeepActiveSet(bodies, records, recordCount);
     solvedLast = true;
     ++solvedCount;
     lastStatus = LcpStatus::Solved;

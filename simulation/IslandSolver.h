@@ -51,6 +51,18 @@ public:
     int GetLastRowCount() const { return rowCount; }
     int GetLastEqualityRowCount() const { return nub; }
 
+    // Warm start: an island of 40 rows or more (and of at most 200 bodies, with at least six rows per
+    // body) that was solved at the previous key (the same seed body and body count) is first solved from
+    // the active set of that solve, each record taking the states of the nearest record of the same
+    // bodies then (a new record is guessed clamped): one solve of the clamped rows, checked against every
+    // complementarity condition; rows that fail change sides and the solve is repeated a few times. The boxed problem has one solution (its matrix is positive definite
+    // through the force mixing), so a guess that passes gives the pivoting method's result to rounding;
+    // one that keeps failing leaves the island to the method. The friction bounds come from the normal
+    // forces of the problem without friction rows, solved first the same way, as the method fixes them.
+    // On by default; the count is of islands solved so.
+    void SetWarmStart(bool on) { warmStart = on; }
+    int GetWarmStartCount() const { return warmStartCount; }
+
 private:
     // The 6-column block of one body in one row: J and J M^-1.
     struct RowBlock {
@@ -68,6 +80,20 @@ private:
     void FormRightHandSide(Body* const* bodies, double h);
     bool ConstraintForces();
     IslandOutcome Fail(LcpStatus status);
+    // Warm start (IslandWarmStart.cpp).
+    struct WarmIsland;
+    const WarmIsland* FindWarmIsland(Body* const* bodies, int key);
+    void KeepActiveSet(Body* const* bodies, Constraint* const* records, int recordCount);
+    bool SolveFromActiveSet(Body* const* bodies, Constraint* const* records, int recordCount,
+                            const WarmIsland& guess);
+    void GuessStates(Constraint* const* records, int recordCount, const WarmIsland& guess, int8_t* first,
+                     int8_t* last);
+    bool FactorBodies(Body* const* bodies);
+    bool SolveActivePhase(int8_t* states, bool firstRowsOnly, const double* low, const double* high);
+    bool SolveActiveSet(int8_t* states, bool firstRowsOnly, const double* low, const double* high, int* wrong);
+    bool SolveClamped(double* y, const double* r);
+    void AddColumn(int j, double value, double* out) const;
+    bool IsFirstRow(int r) const { return r < nub || findex[r] < 0; }
     IslandOutcome Recover(Body* const* bodies, Constraint* const* records, int recordCount,
                           const SimulationClock& clock, LcpStatus status);
     void SolveIteratively();
@@ -86,6 +112,38 @@ private:
     double* velocityTerms = nullptr;  // 6 per body: M^-1 F + v / h
     double* forces = nullptr;         // 6 per body: J^T x
     LcpWorkspace lcp;
+
+    // The islands solved at one key: the bodies and records that make each the same island at the next
+    // key, and two states per row: where it lay in the problem without friction rows, and in the end.
+    struct WarmIsland {
+        const Body* seed;
+        int bodyCount, recordCount;
+        int recordsAt;
+    };
+    struct WarmRecord {
+        const Body* a;
+        const Body* b;
+        int rows;
+        Vector3 point;  // of a contact
+        int statesAt;   // its rows' states, two per row
+    };
+    struct WarmKey {
+        int key = -2;
+        Array<WarmIsland> islands;
+        Array<WarmRecord> records;
+        Array<int8_t> states;
+    };
+    WarmKey warmKeys[2];
+    int warmNow = 0;  // warmKeys[warmNow] holds the islands of the current key
+    bool warmStart = true;
+    int warmStartCount = 0;
+    Array<int8_t> firstStates;  // per row, from the pivoting solve
+    Array<double> bodyFactors;  // per body 12: sqrt(1 / m), then the lower Cholesky factor of I^-1 by rows
+    Array<double> bodyRows;     // per row and side 6: the row's block times the body's factor
+    Array<double> kernel;       // 6n x 6n: eps I + the sum of the clamped rows' bodyRows products
+    Array<double> warmVectors;  // scratch
+    Array<int32_t> clampedRows;
+    Array<char> matched;        // per record of the previous key's island
     int solvedCount = 0;
     int failedCount = 0;
     int recoveredCount = 0;

@@ -79,10 +79,11 @@ int64_t LcpWorkspaceSize(int n, int stride) {
 }
 
 LcpStatus SolveLCP(const MatrixView& a, const MatrixView& x, const MatrixView& b, const MatrixView& w,
-                   const MatrixView& lo, const MatrixView& hi, int* findex, int nub, double* workspace) {
+                   const MatrixView& lo, const MatrixView& hi, int* findex, int nub, double* workspace,
+                   int8_t* firstStates) {
     LcpStatus status = CheckInput(a, x, b, w, lo, hi, findex, nub, workspace);
     if (status == LcpStatus::Solved && a.rows > 0) {
-        LCPSolver solver(a, x.data, b.data, w.data, lo.data, hi.data, findex, nub, workspace);
+        LCPSolver solver(a, x.data, b.data, w.data, lo.data, hi.data, findex, nub, workspace, firstStates);
         status = solver.Solve();
     }
     if (status != LcpStatus::Solved) {
@@ -93,7 +94,7 @@ LcpStatus SolveLCP(const MatrixView& a, const MatrixView& x, const MatrixView& b
 }
 
 LCPSolver::LCPSolver(const MatrixView& a, double* x_, double* b_, double* w_, double* lo_, double* hi_,
-                     int* findex_, int nub_, double* workspace)
+                     int* findex_, int nub_, double* workspace, int8_t* firstStates_)
     : aData(a.data),
       n(a.rows),
       nub(nub_ < 0        ? 0
@@ -105,7 +106,8 @@ LCPSolver::LCPSolver(const MatrixView& a, double* x_, double* b_, double* w_, do
       w(w_),
       lo(lo_),
       hi(hi_),
-      findex(findex_) {
+      findex(findex_),
+      firstStates(firstStates_) {
     auto vectorRow = [&](int k) { return workspace + (int64_t(n) + k) * stride; };
     l = workspace;
     d = vectorRow(0);
@@ -128,6 +130,7 @@ LcpStatus LCPSolver::Solve() {
     if (nub >= n) return SolveAllUnbounded();
     LcpStatus status = Setup();
     for (int i = nub; i < n && status == LcpStatus::Solved; ++i) status = ProcessIndex(i);
+    if (!frictionFixed) RecordFirstStates();
     RestoreOrder();
     if (status == LcpStatus::Solved && !(AllFinite(x, n) && AllFinite(w, n))) status = LcpStatus::NotFinite;
     return status;
@@ -142,6 +145,7 @@ LcpStatus LCPSolver::SolveAllUnbounded() {
     for (int i = 0; i < n; ++i) {
         x[i] = b[i];
         w[i] = 0;
+        if (firstStates) firstStates[i] = kLcpClamped;
     }
     return AllFinite(x, n) ? LcpStatus::Solved : LcpStatus::NotFinite;
 }
@@ -200,8 +204,15 @@ void LCPSolver::MoveFrictionToEnd() {
     }
 }
 
+// Where the indices of C and N lie, by the caller's index.
+void LCPSolver::RecordFirstStates() {
+    if (!firstStates) return;
+    for (int j = 0; j < nC + nN; ++j) firstStates[p[j]] = j < nC ? kLcpClamped : int8_t(state[j] ? kLcpAtHigh : kLcpAtLow);
+}
+
 // Every friction row from `first` on takes its bounds from the current solution, once per solve.
 void LCPSolver::FixFrictionBounds(int first) {
+    RecordFirstStates();
     for (int j = 0; j < n; ++j) tmp[p[j]] = x[j];
     for (int k = first; k < n; ++k) {
         const double f = tmp[findex[k]];

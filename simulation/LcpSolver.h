@@ -24,6 +24,10 @@ enum class LcpStatus {
 // Bounds at or beyond these values are infinite.
 constexpr double kLcpInfinity = 1.7e308;
 
+// Where an index of a solution lies: at its lower bound (w >= 0), at its upper bound (w <= 0), or clamped
+// between them (w = 0; every unbounded index is).
+constexpr int8_t kLcpAtLow = 0, kLcpAtHigh = 1, kLcpClamped = 2;
+
 // Doubles of working memory a solve of n unknowns needs when A has the given row stride.
 int64_t LcpWorkspaceSize(int n, int stride);
 
@@ -40,8 +44,12 @@ int64_t LcpWorkspaceSize(int n, int stride);
 // in place and b receives the solution as well. A set of rows that the method must factor but that is
 // singular to rounding makes the solve fail instead of giving forces of rounding noise. On failure x and
 // w are 0 and the status says why.
+// firstStates, when given (n values), receives where every index that is not a friction row lay when the
+// friction bounds were fixed (the solution of the problem without friction rows), or at the end when there
+// are no friction rows; the friction rows' values are left unchanged.
 LcpStatus SolveLCP(const MatrixView& a, const MatrixView& x, const MatrixView& b, const MatrixView& w,
-                   const MatrixView& lo, const MatrixView& hi, int* findex, int nub, double* workspace);
+                   const MatrixView& lo, const MatrixView& hi, int* findex, int nub, double* workspace,
+                   int8_t* firstStates = nullptr);
 
 // The working state of one solve over the caller's arrays and workspace. The problem is permuted in place
 // as indices move: the clamped set C (w = 0, x between its bounds) is always positions 0 .. nC-1, the set
@@ -50,10 +58,10 @@ LcpStatus SolveLCP(const MatrixView& a, const MatrixView& x, const MatrixView& b
 class LCPSolver {
     friend LcpStatus SolveLCP(const MatrixView& a, const MatrixView& x, const MatrixView& b,
                               const MatrixView& w, const MatrixView& lo, const MatrixView& hi, int* findex,
-                              int nub, double* workspace);
+                              int nub, double* workspace, int8_t* firstStates);
 
     LCPSolver(const MatrixView& a, double* x, double* b, double* w, double* lo, double* hi, int* findex,
-              int nub, double* workspace);
+              int nub, double* workspace, int8_t* firstStates);
     LcpStatus Solve();
 
     LcpStatus SolveAllUnbounded();
@@ -62,6 +70,7 @@ class LCPSolver {
     LcpStatus FactorUnbounded();
     void MoveFrictionToEnd();
     void FixFrictionBounds(int first);
+    void RecordFirstStates();
     LcpStatus ProcessIndex(int i);
     enum class Command { kReachZero, kReachLow, kReachHigh, kFreeToClamped, kClampedToLow, kClampedToHigh };
     struct Step {
@@ -105,4 +114,5 @@ class LCPSolver {
     int* clamped;     // position of each factor index (the list C)
     int* state;       // per position: 0 at the lower bound, 1 at the upper bound
     int* order;       // scratch for restoring the caller's order of findex
+    int8_t* firstStates;  // the caller's, or null
 };

@@ -17,10 +17,10 @@ double* LcpWorkspace::Reserve(int64_t doubles) {
 
 LcpStatus LcpWorkspace::Solve(const MatrixView& a, const MatrixView& x, const MatrixView& b,
                               const MatrixView& w, const MatrixView& lo, const MatrixView& hi, int* findex,
-                              int nub) {
+                              int nub, int8_t* firstStates) {
     double* memory = Reserve(LcpWorkspaceSize(a.rows, a.stride));
     // Without memory SolveLCP only rejects the call and clears x and w.
-    LcpStatus status = SolveLCP(a, x, b, w, lo, hi, findex, nub, memory);
+    LcpStatus status = SolveLCP(a, x, b, w, lo, hi, findex, nub, memory, firstStates);
     if (!memory) status = LcpStatus::OutOfMemory;
     ++solveCount;
     if (status != LcpStatus::Solved) ++failureCount;

@@ -15,7 +15,8 @@ public:
     // SolveLCP with working memory from this object. When the memory cannot be grown the solve does not
     // run and gives OutOfMemory, x and w 0.
     LcpStatus Solve(const MatrixView& a, const MatrixView& x, const MatrixView& b, const MatrixView& w,
-                    const MatrixView& lo, const MatrixView& hi, int* findex, int nub);
+                    const MatrixView& lo, const MatrixView& hi, int* findex, int nub,
+                    int8_t* firstStates = nullptr);
 
     int GetSolveCount() const { return solveCount; }
     int GetFailureCount() const { return failureCount; }

@@ -276,6 +276,7 @@ int Simulation::HitBody(const Vector3& origin, const Vector3& direction, const B
         int k = PickKey();
         double t = cast(k, &box, &used);
         if (t >= 0) {
+            if (k >= 0 && IsPickedAsTrailer(body)) return 1;
             int near = BoundingBox::IsInMiddleThird(box, used.At(t), used.ViewAxis());
             if (k > 0) return near;
             int s = body->GetKinIdFromKey(k);
@@ -285,6 +286,7 @@ int Simulation::HitBody(const Vector3& origin, const Vector3& direction, const B
         int h = 0;
         if (!FallbackHitKey(&h)) return -1;
         if (cast(h, &box, &used) < 0) return -1;
+        if (h >= 0 && IsPickedAsTrailer(body)) return 1;
         int s = body->GetKinIdFromKey(h);
         return s < 0 ? 0 : 2 + 2 * s;
     } catch (...) {

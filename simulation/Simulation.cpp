@@ -101,6 +101,7 @@ bool Simulation::RemoveBody(Body* body) {
         RemoveRecordsOfBody(noCollisionPairs, body);
         contacts.ForgetPendingOfBody(body);
         RemoveRecordsOfBody(restingLinks, body);
+        UncoupleTrailersOf(body);
         return bodies.Remove(body);
     } catch (...) {
         Log(L"... Simulation::RemoveBody failed");
@@ -171,9 +172,11 @@ bool Simulation::RemoveNoCollisionPairs(const Array<BodyPair>& pairs) {
     return true;
 }
 
+// A car and its leader collide again once the car's hitch is released.
 bool Simulation::IsNoCollisionPair(const Body* a, const Body* b) const {
     for (const BodyPair& pair : noCollisionPairs)
-        if ((pair.bodyA == a && pair.bodyB == b) || (pair.bodyA == b && pair.bodyB == a)) return true;
+        if ((pair.bodyA == a && pair.bodyB == b) || (pair.bodyA == b && pair.bodyB == a))
+            return !IsReleasedHitch(a, b);
     return false;
 }
 

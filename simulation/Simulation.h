@@ -27,6 +27,7 @@
 class Barrier;
 class Car;
 class Constraint;
+class FollowPointSource;
 class MultiBody;
 class RefAPI;
 
@@ -154,6 +155,9 @@ public:
     void SetTerrainRect(const Vector2& min, const Vector2& max);
     const Vector2& GetTerrainRectMin() const { return groundRectMin; }
     const Vector2& GetTerrainRectMax() const { return groundRectMax; }
+    // The scene's track manager, which a car asks every step for the point to steer at; null while the
+    // scene has none, and the cars then follow no track.
+    const FollowPointSource* GetTrackManager() const { return trackManager; }
 
     // ---- Contact records ----
     ContactStore& Contacts() { return contacts; }
@@ -201,6 +205,8 @@ public:
     bool IsReevaluated(const Body& body) const;
     // The pass's lists, its island solver and the record of its islands.
     const RestingContacts& GetRestingContacts() const { return restingContacts; }
+    // The same, for a setting of its island solver (its warm start).
+    RestingContacts& RestingContactPass() { return restingContacts; }
     // Islands that got no constraint force because their solve failed or their lists could not grow.
     int GetFailedIslandCount() const {
         return restingContacts.solver.GetFailedCount() + restingContacts.incompleteIslands;
@@ -382,6 +388,13 @@ private:
     void CutRecordsFrom(double t);
     void ResetContactPartners(Body* body, double t);
     void ResetLinkPartners(Body* body, double t);
+    // The car hooks (SimulationCars.cpp): a car's leader and trailer are reset with it; a body that
+    // leaves the scene leads no car any more; a car and its leader whose hitch is released; a trailer that is picked as a whole (any coupled car but a
+    // steered trailer).
+    void ResetCarPartners(Body* body, double t);
+    void UncoupleTrailersOf(Body* body);
+    static bool IsReleasedHitch(const Body* a, const Body* b);
+    static bool IsPickedAsTrailer(const Body* body);
     bool PropagateThroughSprings(double t);
     bool PropagateThroughBodyPairs(double t);
 
@@ -425,6 +438,7 @@ private:
     int64_t redetectContactId = -1;
     Vector2 groundRectMin;
     Vector2 groundRectMax;
+    const FollowPointSource* trackManager = nullptr;
 
     Array<RefPtr<Body>> bodies;
     Array<RefPtr<Body>> multiBodies;

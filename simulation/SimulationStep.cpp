@@ -194,6 +194,7 @@ bool Simulation::ResetBody(Body* body, double t) {
         ResetContactPartners(body, t);
     }
     ResetLinkPartners(reset, t);
+    ResetCarPartners(reset, t);
     return true;
 }
 

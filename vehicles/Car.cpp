@@ -30,7 +30,7 @@ constexpr double kThinShare = 0.05;
 
 }  // namespace
 
-Car::Car(SimulationClock* owner) : Body(owner) {
+Car::Car(SimulationClock* owner) : Body(owner), drawbar(new Body(owner)) {
     const CarTypeDefaults& row = CarTypeRow(0);
     overhang = row.overhang;
     size = row.size;
@@ -38,6 +38,7 @@ Car::Car(SimulationClock* owner) : Body(owner) {
     SetMass(row.mass);
     SetAxleCount(2);
     RefitMesh();
+    if (!sequence.Append(CarSeqItem())) throw std::bad_alloc();
 }
 
 Car::~Car() {
@@ -61,21 +62,25 @@ void Car::StopEvaluation() const {
 void Car::ResetToTime(double t) {
     for (RefPtr<DampedWheel>& wheel : wheels) wheel->ResetToTime(t);
     Body::ResetToTime(t);
+    if (IsSteeredTrailerWithLeader()) ResetDrawbar(t);
     forceFailures = 0;
 }
 
 void Car::RecordKey() {
     for (RefPtr<DampedWheel>& wheel : wheels) wheel->RecordState();
     Body::RecordKey();
+    if (IsSteeredTrailerWithLeader()) drawbar->RecordKey();
 }
 
 void Car::ComputeForces() {
     try {
+        ApplySequence();
         for (RefPtr<DampedWheel>& wheel : wheels) wheel->ComputeForces();
     } catch (...) {
         if (forceFailures++ == 0) Log(L"... Car::ComputeForces failed");
     }
     Body::ComputeForces();
+    if (IsSteeredTrailerWithLeader()) drawbar->ComputeForces();
 }
 
 // Without a simulation there is no ground to lay the car on.

@@ -2,15 +2,18 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 
 #include "geometry/Array.h"
 #include "geometry/Matrix3.h"
 #include "geometry/RefPtr.h"
 #include "geometry/Vector3.h"
 #include "simulation/Body.h"
+#include "vehicles/CarSeqItem.h"
 #include "vehicles/CarTrackSurface.h"
 #include "vehicles/DampedWheel.h"
 
+class Constraint;
 class RefAPI;
 class Simulation;
 
@@ -40,9 +43,23 @@ public:
     void ResetToTime(double t) override;
     // The wheels' states, then the body's key.
     void RecordKey() override;
-    // Every wheel's forces in array order, then the body's own forces. A failure inside is counted and
-    // logged once per run; the step goes on.
+    // The control sequence, then every wheel's forces in array order, then the body's own forces, then
+    // the drawbar's. A failure inside is counted and logged once per run; the step goes on.
     void ComputeForces() override;
+    // The body's step, then the drawbar's, whose yaw then steers axle 1 of a steered trailer.
+    void Integrate() override;
+    // The hitch joints to the leader for the contact solver.
+    void AddConstraints(Array<Constraint>& pool) override;
+    // With `place` a trailer is set onto its leader's coupling point; with `propagate` its own trailer
+    // follows.
+    void UpdateDependencies(Body* other, bool propagate, bool place) override;
+    // The sequence items, then (when asked) the kinematic segments.
+    int GetKinPointCount(bool withKinematics) const override;
+    // Item i's start (type 1 for item 0, else 2 after a by-time and 3 after a by-distance item), then
+    // the segments' start times.
+    double GetKinPointTime(int i, int* type = nullptr) const override;
+    // The brake lag of a braking item or of a speeding-up or braking segment, else 0.
+    double GetKinPointValue(int i) const override;
     // Lays the body on the ground, then raises its initial position by `height` along the car's up axis.
     void ToPlane() override;
     // Own mass without cargo, kg, at least 1e-6.
@@ -152,6 +169,68 @@ public:
     double EvalOverlapedPart() const;
     double GetOverlappedPart() const { return overlappedPart; }
 
+    // ---- Control sequence (CarSequence.cpp) ----
+    // Items are addressed by their index (0 .. count - 1); item 0 always exists. Setters stop a running
+    // evaluation first; the readers that copy take the sequence's lock, since the worker derives the
+    // items' start, duration and distance every step.
+    int GetSeqCount() const;
+    // The item for the evaluating thread and tests; null outside the sequence.
+    CarSeqItem* GetSeqItem(int i);
+    // A copy of item i; false outside the sequence.
+    bool CopySeqItem(int i, CarSeqItem* out) const;
+    // Item i (index >= 0), or for a negative index the state the sequence gives at t; false for an
+    // index past the last item.
+    bool GetSeqState(int index, double t, CarSeqItem* out) const;
+    // The last item that starts at or before t, -1 when none.
+    int GetSeqIdFromTime(double t) const;
+    // From the last item down, the first whose start falls on the key, -1 when none.
+    int GetSeqIdFromKey(int key) const;
+    // Splits the item that holds t; the new item's index, or -1 before item 0's start.
+    int AddSeqItem(double t);
+    // A by-time item of no length before item i (0 < i <= count); i, or -1.
+    int InsertSeqItem(int i);
+    // Removes item i (1 <= i < count).
+    bool RemoveSeqItem(int i);
+    // Edits of item i; nothing outside the sequence. Axle index 0 .. 4 is axle 1 .. 5, wheel index
+    // 0 .. 9 is 2 (axle - 1) + (0 left, 1 right). Times and lengths are stored at least 0: a negative
+    // ramp time would ramp away from the target and a negative length start later items earlier.
+    void SetSeqAxleAngle(int i, int axleIndex, double angle);
+    void SetSeqWheelRatio(int i, int wheelIndex, double ratio);
+    void SetSeqSteeringTime(int i, double seconds);
+    void SetSeqBrakeLag(int i, double seconds);
+    void SetSeqBrakeMode(int i, uint8_t brake);
+    void SetSeqBackward(int i, uint8_t backward);
+    void SetSeqHitch(int i, uint8_t released);
+    void SetSeqLength(int i, uint8_t byTime, double duration, double distance);
+    // The item's ratios for the deceleration a, m/s^2 (SetAcceleration).
+    void SetSeqAcceleration(int i, double a);
+    // Evaluates the sequence at the state whose forces are being computed: derives the items' timing
+    // from the recorded motion, writes the current state's steering, ratios and modes into the wheels,
+    // then steers after the followed track, if any. For the evaluating thread.
+    void ApplySequence();
+
+    // ---- Trailers and hitches (CarTrailer.cpp) ----
+    // The leader, or null when this car or the leader is disabled.
+    Car* GetLeader() const;
+    // The first car of the simulation whose leader is this car, or null.
+    Car* GetTrailer() const;
+    // Whether the car is this car's leader or, recursively, up the leader's chain.
+    bool IsLeader(const Car* car) const;
+    // Couples to the leader (null uncouples); a leader that would close a cycle uncouples.
+    void SetLeader(Car* leader);
+    // The host's form: a car becomes the leader, no body uncouples, any other body changes nothing.
+    void CoupleTo(Body* body);
+    // The hitch point at t in the world; a steered trailer's drawbar turned by the steering (the unset
+    // value: its recorded axle-1 angle).
+    Vector3 GetHitchPoint(double t, double steering = kBodyUnset) const;
+    // The leader's coupling point at t in the world; the own hitch point without a leader.
+    Vector3 GetCouplingPoint(double t) const;
+    bool IsHitchReleased() const { return hitchReleased != 0; }
+    // Whether the body is the stored leader, disabled or not.
+    bool IsCoupledTo(const Body* body) const { return body && leader.Get() == body; }
+    // The drawbar body of a steered trailer: in no body list, stepped by the car.
+    Body* GetDrawbar() const { return drawbar.Get(); }
+
     // Drawing (CarDrawing.cpp), in the host's thread, also while an evaluation runs. Times in s; negative
     // times belong to the kinematic pre-impact phase; the unset time -1.7e308 stands for the current
     // state (the tracks: the animation time). Lines are drawn in the current line colour unless said.
@@ -202,6 +281,21 @@ private:
     bool ReferenceLine(double* xRef) const;
     // l1 and l2 of a two-axle car, and h of the shifted centre of mass.
     void AxleDistances(double* l1, double* l2, double* h) const;
+    // Sequence steps: the items' timing, the state applied, the track followed.
+    void DeriveSeqTiming(double t, double step, double tEnd, int* last);
+    void DeriveSeqItem(CarSeqItem& item, bool lastItem, double t, double tEnd, double* s) const;
+    double SeqItemDuration(const CarSeqItem& item, double s, double tEnd, double t) const;
+    void ApplySeqState(const CarSeqItem& state, int last);
+    void FollowTrack(double t);
+    // Edits item i under the lock, a running evaluation stopped first; nothing outside the sequence.
+    template <class Edit>
+    void EditSeqItem(int i, Edit edit);
+    // Trailer steps.
+    bool HasHitchedLeader() const;
+    bool IsSteeredTrailerWithLeader() const;
+    void ResetDrawbar(double t);
+    void SteerByDrawbar();
+    void PlaceOnLeader(Body* other);
 
     Array<RefPtr<DampedWheel>> wheels;
     int32_t carType = 0;
@@ -223,6 +317,11 @@ private:
     double hitchLimits[4] = {0, 0, 0, 0};
     uint8_t collidesWithLeader = 1;
     int forceFailures = 0;
+    Array<CarSeqItem> sequence;
+    mutable std::mutex sequenceLock;
+    uint8_t hitchReleased = 0;
+    RefPtr<Car> leader;
+    RefPtr<Body> drawbar;
     // The draw-list handle of the pre-impact tyre marks; the car holds its only reference.
     RefPtr<CarTrackSurface> trackSurface{new CarTrackSurface(Owner(), this)};
 };

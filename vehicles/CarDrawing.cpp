@@ -53,25 +53,6 @@ double FrontAxleX(const Car& car) {
     return wheel ? wheel->mountPoint.x : CarTypeRow(car.GetCarType()).axle1;
 }
 
-// The hitch point in the world at t. A steered trailer's drawbar turns by `steer` about the centre of
-// axle 1 (the unset value: by the recorded steer of axle 1).
-Vector3 HitchPoint(const Car& car, double t, double steer = kBodyUnset) {
-    double h[5];
-    car.GetHitchParams(h);
-    const Vector3& c = car.massProperties.centreOffset;
-    Matrix4 m = Matrix4::Translation(c.x, 0, 0) * BodyFrame(car.GetState(t));
-    if (car.GetCarType() == kSteeredTrailer) {
-        if (steer <= kBodyUnset) steer = car.GetAxleSteering(1, t);
-        m = Matrix4::RotationZ(steer) * Matrix4::Translation(FrontAxleX(car), 0, 0) * m;
-    }
-    return Matrix4::TransformPoint({h[0], h[3], h[2] - car.GetCOGheight()}, m);
-}
-
-// The point the car is coupled at; its own hitch point while it has no leader.
-Vector3 CouplingPoint(const Car& car, double t) {
-    return HitchPoint(car, t);
-}
-
 // The z of the model's top in the car frame.
 double ModelTop(const Car& car) {
     if (const BoxTreeNode* tree = car.GetTree())
@@ -174,6 +155,7 @@ void Car::Draw(RefAPI* renderer, double time, int key) {
 void Car::DrawHitch(RefAPI* renderer, double time) {
     if (!renderer) return;
     int32_t type = carType;
+    const Car* l = GetLeader();
     if (type == kPointTrailer || type == kSteeredTrailer) {
         const Vector3& c = massProperties.centreOffset;
         Matrix4 f = Matrix4::Translation(FrontAxleX(*this) + c.x, 0, hitch[2] - cogHeight) *
@@ -182,11 +164,11 @@ void Car::DrawHitch(RefAPI* renderer, double time) {
         double w = GetAxleWidth(1);
         Vector3 a = Matrix4::TransformPoint({0, w / 2, 0}, f);
         Vector3 b = Matrix4::TransformPoint({0, -w / 2, 0}, f);
-        Vector3 tip = HitchPoint(*this, time);
+        Vector3 tip = GetHitchPoint(time);
         if (type == kSteeredTrailer) {
             // The drawbar of length h0 points from the axle's hitch towards where it is coupled.
             Vector3 centre = Matrix4::TransformPoint({0, hitch[3], 0}, f);
-            Vector3 target = CouplingPoint(*this, time);
+            Vector3 target = IsHitchReleased() ? GetHitchPoint(time) : GetCouplingPoint(time);
             Vector3 d = a - b;
             Vector3 across = Vector3::Cross(d, Vector3::Cross(target - centre, d));
             tip = centre + Vector3::Normalized(across) * hitch[0];
@@ -194,11 +176,23 @@ void Car::DrawHitch(RefAPI* renderer, double time) {
         renderer->DrawLine(tip, a);
         renderer->DrawLine(tip, b);
         renderer->DrawLine(a, b);
+        if (l) {
+            // From the coupling point to the leader's rear end at hitch height.
+            double rear = FrontAxleX(*l) + l->massProperties.centreOffset.x + l->overhang - l->size.x;
+            Vector3 q = ToWorld(l->GetState(time), {rear, hitch[4], hitch[2] - l->cogHeight});
+            renderer->DrawLine(GetCouplingPoint(time), q);
+        }
     } else if (type == kTwoAxisTrailer) {
-        Vector3 h = HitchPoint(*this, time);
+        Vector3 h = GetHitchPoint(time);
         Quaternion q = GetState(time).orientation;
         renderer->DrawLine(h, h - Quaternion::Rotate(q, {kStubLength, 0, 0}));
         renderer->DrawLine(h, h - Quaternion::Rotate(q, {0, 0, kStubLength}));
+        if (l) {
+            Vector3 coupling = GetCouplingPoint(time);
+            Quaternion ql = l->GetState(time).orientation;
+            renderer->DrawLine(coupling, coupling + Quaternion::Rotate(ql, {kStubLength, 0, 0}));
+            renderer->DrawLine(coupling, coupling + Quaternion::Rotate(ql, {0, 0, kStubLength}));
+        }
     }
 }
 

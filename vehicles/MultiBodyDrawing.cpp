@@ -2,7 +2,7 @@
 // whole before time 0, and the boxes.
 #include <cwchar>
 
-#include "geometry/Log.h"
+#include "geometry/OnceLoggedFailure.h"
 #include "geometry/OrientedBox.h"
 #include "refapi.h"
 #include "vehicles/MultiBody.h"
@@ -27,16 +27,15 @@ Matrix4 StateMatrix(const BodyKey& state) {
 
 void MultiBody::Draw(RefAPI* renderer, double time, int key) {
     if (!renderer) return;
-    try {
+    static OnceLoggedFailure failure(L"... MultiBody::Draw failed");
+    failure.Run([&] {
         if (skin) {
             DrawSkin(renderer, time, key);
             return;
         }
         for (int i = 0; i < bodies.Count(); ++i)
             if (IsEnabledEntry(i)) bodies[i].body->Draw(renderer, time, key);
-    } catch (...) {
-        Log(L"... MultiBody::Draw failed");
-    }
+    });
 }
 
 // Bone i takes the bind matrix of entry i followed by its part's world matrix. The skin is deformed
@@ -77,7 +76,8 @@ void MultiBody::DrawSkin(RefAPI* renderer, double time, int key) {
 
 void MultiBody::DrawMarker(RefAPI* renderer, double time) {
     if (!renderer) return;
-    try {
+    static OnceLoggedFailure failure(L"... MultiBody::DrawMarker failed");
+    failure.Run([&] {
         renderer->SetFillColor(Vector4(1, 1, 1, 1));
         double intensity = g_theme.GetInactiveBodyIntensity();
         if (time < 0) {
@@ -94,9 +94,7 @@ void MultiBody::DrawMarker(RefAPI* renderer, double time) {
             renderer->SetLineColor(WithAlpha(whole, alpha));
             part.DrawOrientedBox(renderer, time);
         }
-    } catch (...) {
-        Log(L"... MultiBody::DrawMarker failed");
-    }
+    });
 }
 
 void MultiBody::DrawCentreLine(RefAPI* renderer, double time) {
@@ -111,7 +109,8 @@ void MultiBody::DrawDirectionLine(RefAPI* renderer, double time) {
 // velocity (the x axis when it stands still).
 void MultiBody::DrawDirectionLine(RefAPI* renderer, double time, const Vector4& colour) {
     if (!renderer || !(time < 0)) return;
-    try {
+    static OnceLoggedFailure failure(L"... MultiBody::DrawDirectionLine failed");
+    failure.Run([&] {
         BodyKey state = GetState(time);
         Matrix4 m = StateMatrix(state);
         BoundingBox box = GetBoundingBox();
@@ -120,16 +119,15 @@ void MultiBody::DrawDirectionLine(RefAPI* renderer, double time, const Vector4& 
         Vector3 p = Matrix4::TransformPoint(Vector3(0, 0, z), m);
         renderer->SetLineColor(colour);
         renderer->DrawLine(p, p + Vector3::Normalized(state.linearVelocity));
-    } catch (...) {
-        Log(L"... MultiBody::DrawDirectionLine failed");
-    }
+    });
 }
 
 // From time 0 on the parts draw their own boxes; before it the whole's box at its own pose.
 template <class PartBox>
 void MultiBody::DrawBoxes(RefAPI* renderer, double time, PartBox partBox, bool oriented) {
     if (!renderer) return;
-    try {
+    static OnceLoggedFailure failure(L"... MultiBody::DrawBoxes failed");
+    failure.Run([&] {
         if (time >= 0) {
             for (int i = 0; i < bodies.Count(); ++i)
                 if (IsEnabledEntry(i)) partBox(*bodies[i].body);
@@ -144,9 +142,7 @@ void MultiBody::DrawBoxes(RefAPI* renderer, double time, PartBox partBox, bool o
             box.Transformed(GetBoundingBox(), m);
             if (!renderer->IsBoxOutside(box)) renderer->DrawBox(box, false);
         }
-    } catch (...) {
-        Log(L"... MultiBody::DrawBoxes failed");
-    }
+    });
 }
 
 void MultiBody::DrawBoundingBox(RefAPI* renderer, double time) {

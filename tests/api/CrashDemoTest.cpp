@@ -1,6 +1,8 @@
 // The example host crash_demo, run as a user runs it: it prints the sample the README shows, its figures
 // obey the mechanics of an impulse (each car's change of velocity is the impulse over its mass, and the
-// two cars' changes of momentum are equal and opposite), and its pictures show the cars moving.
+// two cars' changes of momentum are equal and opposite), what it reads of the wheels and brakes at the
+// impact is what the scene commands (car A brakes at 7 m/s^2 with ABS, car B rolls freely), and its
+// pictures show the cars moving.
 #include <gtest/gtest.h>
 
 #include <png.h>
@@ -107,8 +109,8 @@ TEST_F(CrashDemo, EachCarsVelocityChangeIsTheImpulseOverItsMassAndTheMomentumIsK
         std::istringstream in(line);
         std::string first;
         in >> first;
-        if (first == "car" && line.find("mass") != line.npos) {
-            table = kCars;
+        if (first == "car") {
+            table = line.find("mass") != line.npos ? kCars : kNone;
         } else if (first == "contact") {
             table = kContacts;
         } else if (table == kCars && (first == "A" || first == "B")) {
@@ -144,6 +146,34 @@ TEST_F(CrashDemo, EachCarsVelocityChangeIsTheImpulseOverItsMassAndTheMomentumIsK
         double rounding = (mass[c.changes[0].car] + mass[c.changes[1].car]) * 0.05 / kKmh;
         EXPECT_NEAR(momentum[0], momentum[1], rounding) << "equal and opposite changes of momentum";
     }
+}
+
+TEST_F(CrashDemo, ReadsTheCommandedBrakingOfEachCarAtTheImpact) {
+    ASSERT_EQ(run->status, 0) << run->output;
+    struct Reading {
+        double deceleration = -1, steer = -1;
+        std::string mode, abs;
+    };
+    std::map<std::string, Reading> readings;
+    bool inTable = false;
+    for (const std::string& line : Lines(run->output)) {
+        std::istringstream in(line);
+        std::string first;
+        in >> first;
+        if (first == "car" || first == "contact") {
+            inTable = first == "car" && line.find("commanded") != line.npos;
+        } else if (inTable && (first == "A" || first == "B")) {
+            Reading& r = readings[first];
+            in >> r.deceleration >> r.mode >> r.abs >> r.steer;
+        }
+    }
+    ASSERT_EQ(readings.size(), 2u) << run->output;
+    EXPECT_DOUBLE_EQ(readings["A"].deceleration, 7.0) << "A's braking item has fully applied by the impact";
+    EXPECT_EQ(readings["A"].mode, "brake");
+    EXPECT_EQ(readings["A"].abs, "on");
+    EXPECT_EQ(readings["B"].deceleration, 0);
+    EXPECT_EQ(readings["B"].abs, "off");
+    for (const auto& [car, r] : readings) EXPECT_EQ(r.steer, 0) << "car " << car << " drives straight";
 }
 
 // The pixels that show the cars' faces: the software renderer fills bodies white over the demo's sky.

@@ -255,6 +255,60 @@ TEST_F(IslandSolve, AJointToAFixedBodyCarriesTheMovableBodyAloneAndItsRowsComeFi
     EXPECT_EQ(solver.GetLastEqualityRowCount(), 3) << "the joint's rows before the contact's";
 }
 
+// An island met again at the next key starts from the active set of its last solve. Its forces are
+// those of a solver that never starts warm (the problem has one solution), whether the guess holds
+// (the same island again), misses by a few rows (a contact that now separates, friction that now slips)
+// or comes from another key (no warm start).
+struct WarmCase {
+    const char* name;
+    double topSpeed;  // m/s along x of the third box at the second key: 0 rests, else slides
+    double lift;      // m/s up of the third box at the second key: a large value separates it
+    int keyStep;      // keys between the two solves: 1 follows on, 2 does not
+    bool warm;        // the second solve starts warm
+};
+std::ostream& operator<<(std::ostream& out, const WarmCase& c) {
+    return out << c.name;
+}
+class WarmStartedIsland : public IslandSolve, public ::testing::WithParamInterface<WarmCase> {};
+
+TEST_P(WarmStartedIsland, GivesTheForcesOfASolveFromScratch) {
+    const WarmCase& c = GetParam();
+    const Vector3 size(1, 1, 1);
+    Body& bottom = NewBox(size, 100, {0, 0, 0.5});
+    Body& middle = NewBox(size, 80, {0.1, 0, 1.5});
+    Body& top = NewBox(size, 60, {0.2, 0.1, 2.5});
+    Body& lid = NewBox(size, 40, {0.2, 0.1, 3.5});
+    CornerContacts(bottom, nullptr, size, 0.6);
+    CornerContacts(middle, &bottom, size, 0.4);
+    CornerContacts(top, &middle, size, 0.3);
+    CornerContacts(lid, &top, size, 0.5);
+    records.push_back(PointJoint(&lid, nullptr, {0.2, 0.1, 4.2}));  // equality rows as well
+    std::vector<Body*> members{&bottom, &middle, &top, &lid};
+    clock.key = 10;
+    ASSERT_EQ(Solve(members), IslandOutcome::Solved);
+    EXPECT_EQ(solver.GetWarmStartCount(), 0) << "nothing to start from";
+
+    top.linearVelocity = Vector3(c.topSpeed, 0, c.lift);
+    clock.key += c.keyStep;
+    ASSERT_EQ(Solve(members), IslandOutcome::Solved);
+    EXPECT_EQ(solver.GetWarmStartCount(), c.warm ? 1 : 0);
+
+    IslandSolver scratch;
+    scratch.SetWarmStart(false);
+    ASSERT_EQ(scratch.Solve(members.data(), 4, pointers.data(), int(pointers.size()), clock), IslandOutcome::Solved);
+    for (int i = 0; i < 4; ++i) {
+        double scale = 1 + Vector3::Length(scratch.GetForce(i));
+        ExpectVectorNear(solver.GetForce(i), scratch.GetForce(i), 1e-9 * scale);
+        ExpectVectorNear(solver.GetTorque(i), scratch.GetTorque(i), 1e-9 * scale);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Guesses, WarmStartedIsland,
+                         ::testing::Values(WarmCase{"the_same_island_again", 0, 0, 1, true},
+                                           WarmCase{"the_top_box_sliding", 3, 0, 1, true},
+                                           WarmCase{"the_top_box_lifting_off", 0, 5, 1, true},
+                                           WarmCase{"a_key_that_does_not_follow", 0, 0, 2, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(IslandSolve, RecordsWithoutRowsOrAnEmptyIslandGiveNothingToSolve) {
     Body& box = NewBox({1, 1, 1}, 10, {0, 0, 0.5});
     Body& fixed = NewBox({1, 1, 1}, 10, {5, 0, 0.5});

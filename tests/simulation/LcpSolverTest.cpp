@@ -525,6 +525,48 @@ TEST(LcpSmallCases, AContactOnItsBoundaryChangesSidesWithAZeroStep) {
     EXPECT_EQ(Violation(p, out), "");
 }
 
+// Where the rows lay when the friction bounds were fixed: the normal row of an approaching contact is
+// clamped, that of a separating one at its lower bound; the friction rows' values are left as they were.
+// Without friction rows the states are those of the end.
+struct FirstStatesCase {
+    const char* name;
+    Problem problem;
+    std::vector<int8_t> expected;
+};
+std::ostream& operator<<(std::ostream& out, const FirstStatesCase& c) {
+    return out << c.name;
+}
+class LcpFirstStates : public ::testing::TestWithParam<FirstStatesCase> {};
+TEST_P(LcpFirstStates, TellWhereTheRowsLayWhenTheFrictionBoundsWereFixed) {
+    const FirstStatesCase& c = GetParam();
+    const Problem& p = c.problem;
+    std::vector<double> a = p.a, x(p.n), b = p.b, w(p.n), lo = p.lo, hi = p.hi;
+    std::vector<int> findex = p.findex;
+    std::vector<double> workspace(size_t(LcpWorkspaceSize(p.n, p.n)));
+    std::vector<int8_t> states(p.n, 7);
+    ASSERT_EQ(SolveLCP(MatrixView(a.data(), p.n, p.n), MatrixView(x.data(), 1, p.n), MatrixView(b.data(), 1, p.n),
+                       MatrixView(w.data(), 1, p.n), MatrixView(lo.data(), 1, p.n), MatrixView(hi.data(), 1, p.n),
+                       findex.data(), p.nub, workspace.data(), states.data()),
+              LcpStatus::Solved);
+    EXPECT_EQ(states, c.expected);
+}
+Problem TwoOneSidedRows() {
+    Problem p;  // row 0 pushes (x = 1/2), row 1 is held at its upper bound 0 (w = 1/2 - 1 < 0)
+    p.n = 2;
+    p.a = {2, 1, 1, 2};
+    p.b = {1, 1};
+    p.lo = {0, -kInf};
+    p.hi = {kInf, 0};
+    p.findex = {-1, -1};
+    return p;
+}
+INSTANTIATE_TEST_SUITE_P(
+    Problems, LcpFirstStates,
+    ::testing::Values(FirstStatesCase{"approaching_contact", Contact(2, 3, 0.6), {kLcpClamped, 7, 7}},
+                      FirstStatesCase{"separating_contact", Contact(2, -0.5, 0.6), {kLcpAtLow, 7, 7}},
+                      FirstStatesCase{"no_friction_rows", TwoOneSidedRows(), {kLcpClamped, kLcpAtHigh}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A friction row whose normal force is 0 is held at 0 whichever way its slack points.
 struct ZeroNormalCase {
     double frictionB;

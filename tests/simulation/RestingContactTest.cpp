@@ -293,6 +293,66 @@ INSTANTIATE_TEST_SUITE_P(Scenes, HeldWithoutFallback,
                                            HeldScene{"pile_of_30_boxes", true, 0.005, kPileTime}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The warm start of the islands changes no result beyond rounding: a stack and a pile of a run that
+// starts every island from its last active set follow those of a run that never does, while most islands
+// start warm. (Rounding can still decide whether a contact is found at a key as boxes land, which parts
+// the runs by micrometres.)
+struct WarmScene {
+    const char* name;
+    bool pile;
+    double end;        // s
+    double positions, velocities;  // m, m/s: how far the runs may part
+};
+std::ostream& operator<<(std::ostream& out, const WarmScene& c) {
+    return out << c.name;
+}
+class WarmStartedRun : public ::testing::TestWithParam<WarmScene> {};
+
+TEST_P(WarmStartedRun, FollowsARunThatNeverStartsWarm) {
+    const WarmScene& c = GetParam();
+    auto build = [&](Simulation& sim, bool warm, std::vector<Body*>& boxes) {
+        sim.SetMaxTime(c.end);
+        sim.RestingContactPass().solver.SetWarmStart(warm);
+        for (int i = 0; i < (c.pile ? 18 : 5); ++i) {
+            if (c.pile) {
+                // Ten boxes on the ground and eight laid like bricks over them, each on two, their side
+                // faces touching.
+                bool upper = i >= 10;
+                int j = upper ? i - 10 : i, row = upper ? 4 : 5;
+                Vector3 at(j % row + (upper ? 0.5 : 0), j / row, upper ? 0.77 : 0.26);
+                boxes.push_back(AddBox(sim, {1, 1, 0.5}, 100, at));
+            } else {
+                double size = i % 2 ? 0.8 : 1.0;
+                boxes.push_back(AddBox(sim, {size, size, size}, 100, {0, 0, 0.9 * i + size / 2},
+                                       Quaternion::FromEulerAngles(0, 0, 0.3)));
+            }
+        }
+    };
+    RefPtr<Simulation> warm(new Simulation()), cold(new Simulation());
+    std::vector<Body*> warmBoxes, coldBoxes;
+    build(*warm, true, warmBoxes);
+    build(*cold, false, coldBoxes);
+    warm->EvalSynchronous(nullptr, 0, nullptr, -1);
+    cold->EvalSynchronous(nullptr, 0, nullptr, -1);
+    const IslandSolver& solver = warm->GetRestingContacts().solver;
+    EXPECT_GT(solver.GetWarmStartCount(), solver.GetSolvedCount() * 3 / 4);
+    EXPECT_EQ(cold->GetRestingContacts().solver.GetWarmStartCount(), 0);
+    EXPECT_EQ(warm->GetFailedIslandCount(), 0);
+    double position = 0, velocity = 0;
+    for (size_t i = 0; i < warmBoxes.size(); ++i)
+        for (int k = 0; k <= warm->GetNumKeys() - 1; ++k) {
+            BodyKey a = warmBoxes[i]->GetState(k * kStep), b = coldBoxes[i]->GetState(k * kStep);
+            position = std::max(position, Vector3::Length(a.position - b.position));
+            velocity = std::max(velocity, Vector3::Length(a.linearVelocity - b.linearVelocity));
+        }
+    EXPECT_LT(position, c.positions) << "m";
+    EXPECT_LT(velocity, c.velocities) << "m/s";
+}
+INSTANTIATE_TEST_SUITE_P(Scenes, WarmStartedRun,
+                         ::testing::Values(WarmScene{"unequal_turned_stack", false, 5, 1e-6, 1e-6},
+                                           WarmScene{"two_layers_laid_like_bricks", true, 0.6, 1e-5, 1e-4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A box set down on the ground stays still: its contacts hold it whether or not its points approach, and
 // ask for no separation beyond the bounce and the push-out of a penetration, so it neither hops nor creeps.
 TEST_F(RestingScene, ABoxRestingOnTheGroundStaysStill) {

@@ -322,6 +322,51 @@ TEST_F(Hitch, TwoAxisTrailerDrawsTwoStubsAtItsHitchPoint) {
     ExpectVectorNear(renderer.lines[1].b, h - Vector3(0, 0, 0.1), 1e-9);
 }
 
+// A trailer coupled to a leader also draws where it is coupled.
+TEST_F(Hitch, TwoAxisTrailerOnATractorAlsoDrawsTheLeadersStubsAtTheCouplingPoint) {
+    Car& tractor = Trailer(5);
+    Car& trailer = Trailer(2);
+    trailer.SetInitialPosition({-9, 0, trailer.GetCOGheight()});
+    trailer.SetLeader(&tractor);
+    trailer.DrawHitch(&renderer, 0);
+    ASSERT_EQ(renderer.lines.size(), 4u);
+    // Type 5: axle 1 at x 1.76, overhang 2.23, length 7.68: the rear end at -3.69; a type-2 trailer
+    // couples 1.0 m in front of it, 0.8 m above the ground.
+    Vector3 c(-2.69, 0, 0.8);
+    ExpectVectorNear(renderer.lines[0].a, Vector3(-5, 0, 0.8), 1e-9, "own hitch 4 m ahead");
+    ExpectVectorNear(renderer.lines[2].a, c, 1e-9);
+    ExpectVectorNear(renderer.lines[2].b, c + Vector3(0.1, 0, 0), 1e-9);
+    ExpectVectorNear(renderer.lines[3].b, c + Vector3(0, 0, 0.1), 1e-9);
+}
+
+TEST_F(Hitch, PointTrailerWithALeaderDrawsTheBarFromTheCouplingPointToTheLeadersRear) {
+    Car& leader = Trailer(0);
+    Car& trailer = Trailer(3);
+    trailer.SetInitialPosition({-8, 0, trailer.GetCOGheight()});
+    double h[5] = {4.0, 0.5, 0.5, 0, 0};
+    trailer.SetHitchParams(h);
+    trailer.SetLeader(&leader);
+    trailer.DrawHitch(&renderer, 0);
+    ASSERT_EQ(renderer.lines.size(), 4u);
+    // Type 0: rear end at 1.12 + 0.83 - 4.1 = -2.15; coupled 0.5 m behind it at 0.5 m.
+    ExpectVectorNear(renderer.lines[3].a, Vector3(-2.65, 0, 0.5), 1e-9, "coupling point");
+    ExpectVectorNear(renderer.lines[3].b, Vector3(-2.15, 0, 0.5), 1e-9, "leader's rear");
+}
+
+// The drawbar of a steered trailer points from axle 1 towards the coupling point, across the axle.
+TEST_F(Hitch, SteeredTrailerPointsItsDrawbarAtTheCouplingPoint) {
+    Car& leader = Trailer(0);
+    leader.SetInitialPosition({0, 1, leader.GetCOGheight()});
+    Car& trailer = Trailer(4);
+    trailer.SetInitialPosition({-8, 0, trailer.GetCOGheight()});
+    trailer.SetLeader(&leader);
+    trailer.DrawHitch(&renderer, -0.5);
+    ASSERT_EQ(renderer.lines.size(), 4u);
+    // Axle 1 at x -6.5, unsteered: the drawbar's direction is the coupling point's offset along x.
+    ExpectVectorNear(renderer.lines[0].a, Vector3(-6.5 + 2.5, 0, 0.8), 1e-9, "drawbar tip");
+    ExpectVectorNear(renderer.lines[3].a, Vector3(-2.15, 1, 0.8), 1e-9, "coupling point");
+}
+
 TEST_F(Hitch, OtherTypesDrawNone) {
     for (int type : {0, 1, 5, 6, 9}) {
         Car& car = Trailer(type);

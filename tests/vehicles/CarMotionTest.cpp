@@ -20,7 +20,7 @@ TEST_P(RestingCar, StaysWhereItStands) {
     CarScene scene(0.001, 5.0);
     Car& car = scene.AddCar();
     car.SetABS(GetParam().abs);
-    car.SetSteering(GetParam().steer, -1, false);
+    SteerFront(car, GetParam().steer);
     BrakeAll(car, GetParam().ratio);
     scene.Evaluate();
     double end = scene.simulation->GetTime();
@@ -35,7 +35,7 @@ TEST_P(RestingCar, WithCargoStaysWhereItSettled) {
     Car& car = scene.AddCar();
     car.SetCargo(80, 0, 40, 100);
     car.SetABS(GetParam().abs);
-    car.SetSteering(GetParam().steer, -1, false);
+    SteerFront(car, GetParam().steer);
     BrakeAll(car, GetParam().ratio);
     scene.Evaluate();
     EXPECT_LT(PlanDistance(car, 1.0, 5.0), 1e-3);
@@ -112,8 +112,7 @@ TEST_P(Driving, AcceleratesAtRatioTimesGravity) {
     for (uint8_t backward : {0, 1}) {
         CarScene scene(0.002, 2.0);
         Car& car = scene.AddCar();
-        car.SetWheelBrakeMode(0);
-        car.SetWheelBackward(backward);
+        SetWheelModes(car, 0, backward);
         BrakeAll(car, z);
         scene.Evaluate();
         double v1 = car.GetState(0.5).linearVelocity.x, v2 = car.GetState(1.5).linearVelocity.x;
@@ -190,7 +189,7 @@ TEST(SteadyCircle, CentreOfMassFollowsTheKinematicRadius) {
     CarScene scene(0.002, 20.0);
     Car& car = scene.AddCar();
     car.SetInitialLinearVelocity({10, 0, 0});
-    car.SetSteering(delta, -1, false);
+    SteerFront(car, delta);
     scene.Evaluate();
     std::vector<Vector3> path;
     for (double t = 4; t <= 20; t += 0.1) path.push_back(car.GetState(t).position);

@@ -53,10 +53,27 @@ inline double Heading(const Car& car, double t) {
     return Quaternion::ToEuler(car.GetState(t).orientation).z;
 }
 
+// The car steers and brakes by its control sequence every step: a test sets what it wants in item 0,
+// which lasts the whole run. Its ramps are cut to nothing, so that the values act from the first step.
+inline CarSeqItem& FirstItem(Car& car) {
+    CarSeqItem& item = *car.GetSeqItem(0);
+    item.steeringTime = 0;
+    item.brakeLag = 0;
+    return item;
+}
+
 // Brake ratio on every wheel.
 inline void BrakeAll(Car& car, double ratio) {
-    for (int axle = 1; axle <= car.GetAxleCount(); ++axle) {
-        car.SetAxleBrakeRatio(axle, ratio, true);
-        car.SetAxleBrakeRatio(axle, ratio, false);
-    }
+    for (double& r : FirstItem(car).wheelRatios) r = ratio;
+}
+
+// The wheels' brake mode (1 the ratios brake, 0 they drive) and backward byte.
+inline void SetWheelModes(Car& car, uint8_t brake, uint8_t backward = 0) {
+    FirstItem(car).brakeMode = brake;
+    FirstItem(car).backward = backward;
+}
+
+// Steers the front axle by the Ackermann rule.
+inline void SteerFront(Car& car, double angle) {
+    FirstItem(car).axleAngles[0] = angle;
 }

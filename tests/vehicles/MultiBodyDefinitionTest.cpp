@@ -306,3 +306,52 @@ TEST(SampleOccupant, LandsItsPelvisJustAboveABoxBelowIt) {
 }
 
 }  // namespace
+
+namespace {
+
+struct SkinPathCase {
+    const char* name;
+    std::string file;  // where the fixture skin is copied, in the scratch folder
+    bool loads;
+};
+
+const SkinPathCase kSkinPaths[] = {
+    {"AnAssFileInAFolderNamedLikeAZrsFile", "x.zrs/figure.ass", true},
+    {"AnExtensionInCapitals", "FIGURE.ASS", true},
+    {"AZrsNameBeforeTheRealExtension", "figure.zrs.ass", true},
+    {"AnAssNameBeforeAnotherExtension", "figure.ass.txt", false},
+    {"NoExtension", "figure", false},
+};
+
+class SkinPaths : public ::testing::TestWithParam<SkinPathCase> {};
+
+// The reader is chosen by the file's own extension, wherever else ".ass" or ".zrs" occurs in the path.
+TEST_P(SkinPaths, ChooseTheReaderByTheFilesExtension) {
+    ScratchFolder folder;
+    std::ifstream in(NX_FIXTURE_DIR "/figure.ass", std::ios::binary);
+    std::wstring path = folder.Write(GetParam().file, std::string(std::istreambuf_iterator<char>(in), {}));
+    RefPtr<Simulation> s = NewSimulation(0.005, 1);
+    MultiBody* m = s->AddMultiBody();
+    ASSERT_TRUE(m->SetSurface(NX_FIXTURE_DIR L"/figure.ass"));
+    EXPECT_EQ(m->SetSurface(path.c_str()), GetParam().loads);
+    EXPECT_EQ(m->GetSkin() != nullptr, GetParam().loads);
+    EXPECT_EQ(std::wstring(m->GetSurfacePath()), GetParam().loads ? path : L"")
+        << "a path that is not read leaves no skin and no path";
+}
+INSTANTIATE_TEST_SUITE_P(Files, SkinPaths, ::testing::ValuesIn(kSkinPaths),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MultiBodySkin, APathThatDoesNotFitTheFieldIsRefused) {
+    RefPtr<Simulation> s = NewSimulation(0.005, 1);
+    MultiBody* m = s->AddMultiBody();
+    ASSERT_TRUE(m->SetSurface(NX_FIXTURE_DIR L"/figure.ass"));
+    std::wstring longPath = L"/" + std::wstring(300, L'd') + L"/figure.ass";
+    EXPECT_FALSE(m->SetSurface(longPath.c_str()));
+    EXPECT_EQ(m->GetSkin(), nullptr);
+    EXPECT_EQ(std::wstring(m->GetSurfacePath()), L"");
+    EXPECT_FALSE(m->SetSurface(nullptr));
+    EXPECT_TRUE(m->SetSurface(NX_FIXTURE_DIR L"/cube.zrs")) << "the binary skinned form";
+    EXPECT_EQ(m->GetSkin()->boneIds.Count(), 2);
+}
+
+}  // namespace

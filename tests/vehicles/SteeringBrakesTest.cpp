@@ -82,7 +82,7 @@ class SteeringReadBack : public ::testing::TestWithParam<double> {};
 TEST_P(SteeringReadBack, GivesTheAngleSet) {
     CarScene scene(0.005, 0.1);
     Car& car = scene.AddCar();
-    car.SetSteering(GetParam(), -1, false);
+    SteerFront(car, GetParam());
     scene.StepOnce();
     double t = scene.simulation->GetTime();
     EXPECT_NEAR(car.GetSteering(t), GetParam(), 1e-12);

@@ -31,7 +31,7 @@ protected:
     WheelDrawing() : scene(0.005, 0.3), car(scene.AddCar()) {
         car.SetInitialPosition({1, 2, car.GetCOGheight()});
         car.SetInitialRotation({0, 0, 0.5});
-        car.SetAxleSteering(1, 0.2, false);
+        SteerFront(car, 0.2);
         // Incremental evaluation keeps the valid-until time of the computed motion.
         scene.simulation->SetIncremental(true);
         scene.Evaluate();
@@ -52,7 +52,11 @@ TEST_F(WheelDrawing, CylinderCentreSitsRadiusAboveTheContactAndTurnsWithTheSteer
         // The caps of the unit cylinder (z = -1/2 and +1/2) lie w/2 to the wheel's left and right.
         Vector3 across = Matrix4::TransformPoint({0, 0, -0.5}, m) - Matrix4::TransformPoint({0, 0, 0.5}, m);
         ExpectVectorNear(across, AxleDirection(car, wheel, t) * wheel.width, 1e-9, "axle");
-        EXPECT_NEAR(wheel.GetState(t).steer, i < 2 ? 0.2 : 0, 1e-12);
+        // The control sequence steers the front wheels by the Ackermann rule about the rear axle: wheelbase
+        // 2.54 m, track 1.47 m.
+        double left = std::atan(2.54 / (2.54 / std::tan(0.2) - 0.735));
+        double right = std::atan(2.54 / (2.54 / std::tan(0.2) + 0.735));
+        EXPECT_NEAR(wheel.GetState(t).steer, i == 0 ? left : i == 1 ? right : 0, 1e-12);
         EXPECT_STREQ(renderer.queued[0].part.name, L"wheel1");
         EXPECT_EQ(renderer.queued[0].part.faceCount, DampedWheel::SharedMesh()->surface->faces.Count());
     }

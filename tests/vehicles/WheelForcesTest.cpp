@@ -110,7 +110,7 @@ TEST(Spin, FollowsTheRollingSpeed) {
     };
     for (Row row : {Row{1, 0.0, 1.0}, Row{1, 0.4, 0.6}, Row{1, 1.5, 0.0}, Row{0, 0.5, 1 / 1.5}}) {
         OneStep s(0, {10, 0, 0});
-        s.car->SetWheelBrakeMode(row.brake);
+        SetWheelModes(*s.car, row.brake);
         BrakeAll(*s.car, row.ratio);
         const DampedWheel& w = s.Step();
         EXPECT_NEAR(w.spinRate, 10 * row.share / 0.31, 1e-9) << "ratio " << row.ratio;
@@ -161,11 +161,11 @@ TEST(Tyre, WithoutMaximumSlipTheLateralForceSaturatesAtOnce) {
 
 TEST(Tyre, DriveModeStartsFromStandstill) {
     OneStep s;
-    s.car->SetWheelBrakeMode(0);
+    SetWheelModes(*s.car, 0);
     BrakeAll(*s.car, 0.3);
     const DampedWheel& w = s.Step();
     EXPECT_NEAR(w.longitudinalForce, 0.3 * w.normalForce, 1e-9);
-    s.car->SetWheelBackward(1);
+    SetWheelModes(*s.car, 0, 1);
     EXPECT_NEAR(s.Step().longitudinalForce, -0.3 * w.normalForce, 1e-9);
 }
 
@@ -174,7 +174,7 @@ TEST(Tyre, DriveModeStartsFromStandstill) {
 TEST(Tyre, StandstillWithAbsKeepsEveryForceWithinTheZeroLimit) {
     OneStep s;
     s.car->SetABS(1);
-    s.car->SetSteering(0.2, -1, false);
+    SteerFront(*s.car, 0.2);
     BrakeAll(*s.car, 1.0);
     s.scene.simulation->Reset(0);
     for (int step = 0; step < 2; ++step) {

@@ -63,7 +63,7 @@ TEST_F(History, RecordedStatesAreInterpolatedAndClampedToTheLast) {
 
 TEST_F(History, BeforeTimeZeroTheInitialSteerAndOffsetApply) {
     car.SetSteering(0.1, -1, true);
-    car.SetSteering(-0.2, -1, false);
+    SteerFront(car, -0.2);
     wheel.initialMountOffset = {0.5, 0, 0};
     scene.Evaluate();
     WheelState before = wheel.GetState(-0.5);
@@ -101,7 +101,7 @@ TEST(Reevaluation, RepeatsTheFullRunWithAbs) {
     CarScene scene(0.005, 2.0);
     Car& car = scene.AddCar();
     car.SetABS(1);
-    car.SetSteering(0.1, -1, false);
+    SteerFront(car, 0.1);
     car.SetInitialLinearVelocity({15, 0, 0});
     BrakeAll(car, 1.5);
     scene.Evaluate();
