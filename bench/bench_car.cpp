@@ -2,6 +2,7 @@
 // evaluation runs, in steps per second and as a multiple of real time.
 #include <benchmark/benchmark.h>
 
+#include "bench/EvaluationBench.h"
 #include "simulation/Simulation.h"
 #include "vehicles/Car.h"
 
@@ -26,14 +27,7 @@ void BuildScene(Simulation& s) {
 void BM_TwoCarsFiveSeconds(benchmark::State& state) {
     RefPtr<Simulation> s(new Simulation);
     BuildScene(*s);
-    int steps = 0;
-    for (auto _ : state) {
-        s->EvalSynchronous(nullptr, 0, nullptr, -1);
-        steps += s->GetKey();
-    }
-    state.counters["steps/s"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate);
-    state.counters["x real time"] =
-        benchmark::Counter(double(state.iterations()) * kDuration, benchmark::Counter::kIsRate);
+    MeasureFullEvaluations(state, *s, kDuration);
 }
 BENCHMARK(BM_TwoCarsFiveSeconds)->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,7 @@
 #include <numbers>
 #include <string>
 
+#include "bench/EvaluationBench.h"
 #include "simulation/Simulation.h"
 #include "vehicles/Car.h"
 
@@ -64,14 +65,7 @@ void BM_CrashDemoFiveSeconds(benchmark::State& state) {
     s->SetMaxTime(kDuration);
     std::wstring model = ModelPath();
     for (const DemoCar& d : kCars) AddCar(*s, d, model);
-    int steps = 0;
-    for (auto _ : state) {
-        s->EvalSynchronous(nullptr, 0, nullptr, -1);
-        steps += s->GetKey();
-    }
-    state.counters["steps/s"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate);
-    state.counters["x real time"] =
-        benchmark::Counter(double(state.iterations()) * kDuration, benchmark::Counter::kIsRate);
+    MeasureFullEvaluations(state, *s, kDuration);
     state.counters["contacts"] = double(s->Contacts().Detected().Count());
 }
 BENCHMARK(BM_CrashDemoFiveSeconds)->Unit(benchmark::kMillisecond);
