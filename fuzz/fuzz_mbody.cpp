@@ -41,12 +41,24 @@ void CheckRecords(const DefinitionFile& file) {
                  file.bodies.size() + file.joints.size() + file.noContacts.size() + file.surfaces.size());
 }
 
+// The process's two scratch files, removed when the fuzzer exits so that runs leave nothing behind.
+struct ScratchFiles {
+    std::string paths[2];
+    ScratchFiles() {
+        std::string folder = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        std::string stem = folder + "/nadrix-fuzz-mbody-" + std::to_string(::getpid());
+        paths[0] = stem + ".def";
+        paths[1] = stem + ".pose";
+    }
+    ~ScratchFiles() {
+        for (const std::string& path : paths) ::unlink(path.c_str());
+    }
+};
+
 // In memory when the system has a memory file system: the file is rewritten for every input.
 const std::string& ScratchPath(const char* kind) {
-    static const std::string folder = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    static const std::string paths[2] = {folder + "/nadrix-fuzz-mbody-" + std::to_string(::getpid()) + ".def",
-                                         folder + "/nadrix-fuzz-mbody-" + std::to_string(::getpid()) + ".pose"};
-    return paths[kind[0] == 'p'];
+    static const ScratchFiles files;
+    return files.paths[kind[0] == 'p'];
 }
 
 std::wstring Wide(const std::string& narrow) {
