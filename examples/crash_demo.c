@@ -185,7 +185,7 @@ static void PrintContacts(const int* ids) {
 /* ---- The occupant of car B --------------------------------------------------------------------------
  * The sample occupant sits on the driver's seat of car B, held by a lap belt and a shoulder belt. The
  * car's mesh is a closed box, its outer shape for the impact and no interior, so the occupant's parts do
- * not collide with it. What holds the occupant is the car's interior, two bodies welded to the car by
+ * not collide with it. What holds the occupant is the car's interior, three bodies welded to the car by
  * locked hinges: the seat cushion, on which the seated parts rest with friction, its backrest and the
  * floor under the feet; and the belts, tied to the car once the parts stand where they start. */
 
