@@ -229,19 +229,14 @@ static void StartWithCar(int id, const Car* car, double cog, const double* local
     body_SetInitialLinearVelocity(id, car->speed / KMH * c, car->speed / KMH * s, 0);
 }
 
-/* The point of the car's box model that the car's mesh places at the point of the car's frame: the car
- * fits the model's box between its front (the overhang ahead of axle 1), its sides and its underside
- * and top above the ground. */
-static void CarModelPoint(int carId, const double* base, const double* local, double* unit) {
-    double size[3] = {1, 1, 1}, cog = 0, underside = 0, axle1 = 0, overhang = 0;
+/* A point of the car's frame at the unit scale of the car's mesh: the car scales its box model to its
+ * length, its width and the height from its underside to its top. */
+static void CarUnitPoint(int carId, const double* base, const double* local, double* unit) {
+    double size[3] = {1, 1, 1}, underside = 0;
     body_GetSize(carId, &size[0], &size[1], &size[2]);
-    car_GetCOGheight(carId, &cog);
     car_GetHeight(carId, &underside);
-    car_GetAxleBase(carId, 1, &axle1);
-    car_GetOverhang(carId, &overhang);
-    double corner[3] = {axle1 + overhang, size[1] / 2, size[2] - cog};
     double scale[3] = {size[0] / base[0], size[1] / base[1], (size[2] - underside) / base[2]};
-    for (int k = 0; k < 3; ++k) unit[k] = (local[k] - corner[k]) / scale[k] + base[k] / 2;
+    for (int k = 0; k < 3; ++k) unit[k] = local[k] / scale[k];
 }
 
 /* A box of the interior whose top's middle is at the point of the car's frame, welded to the car at its
@@ -258,7 +253,7 @@ static int AddFixture(int occupant, int carId, const Car* car, const wchar_t* mo
     body_SetMass(id, fixture->mass);
     double centre[3] = {top[0], top[1], top[2] - fixture->size[2] / 2};
     StartWithCar(id, car, cog, centre);
-    CarModelPoint(carId, base, centre, unit);
+    CarUnitPoint(carId, base, centre, unit);
     if (!mbody_AddJoint(occupant, name, carId, id, 3, unit[0], unit[1], unit[2], 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0,
                         0, 1, 0, 0, 0, 1, 0, 0, 0, 0))
         return -1;
