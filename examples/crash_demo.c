@@ -391,7 +391,6 @@ static double LargestForwardTravel(int part, int carId) {
     return largest;
 }
 
-
 static void PrintOccupant(const Occupant* o, int carId) {
     printf("Occupant of car B (%.0f kg) on the driver's seat, lap and shoulder belts; largest forward\n",
            o->mass);
