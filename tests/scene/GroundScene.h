@@ -2,12 +2,42 @@
 #pragma once
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "geometry/Vector2.h"
 #include "geometry/Vector3.h"
 #include "scene/PolyManager.h"
+#include "scene/BmpPlaneManager.h"
+#include "scene/TerrainSurface.h"
 #include "simulation/Simulation.h"
+#include "tests/support/RecordingRenderer.h"
+
+// The recording renderer that also keeps the texts, images and textures it is handed.
+class CapturingRenderer : public RecordingRenderer {
+public:
+    struct Image {
+        Vector3 corners[4];
+        std::wstring file;
+    };
+    std::vector<std::wstring> texts;
+    std::vector<Image> images;
+    std::vector<std::wstring> textures;
+
+    void DrawText3D(const Vector3& position, const Vector3& rotation, const Vector4& color, double scale,
+                    const wchar_t* text, bool force, const wchar_t* face, bool bold, bool italic) override {
+        texts.emplace_back(text);
+        RecordingRenderer::DrawText3D(position, rotation, color, scale, text, force, face, bold, italic);
+    }
+    void DrawImage(const Vector3* corners, const wchar_t* file, const Vector3* normals) override {
+        images.push_back({{corners[0], corners[1], corners[2], corners[3]}, file});
+        RecordingRenderer::DrawImage(corners, file, normals);
+    }
+    void SetTexture(const wchar_t* file) override {
+        textures.emplace_back(file);
+        RecordingRenderer::SetTexture(file);
+    }
+};
 
 // Signed area of a closed outline (shoelace), positive counter-clockwise.
 inline double SignedArea(const Vector2* p, int n) {
@@ -20,6 +50,10 @@ struct GroundScene {
     RefPtr<Simulation> simulation{new Simulation()};
 
     PolyManager& Polys() const { return *static_cast<PolyManager*>(simulation->Scene().polys.Get()); }
+    BmpPlaneManager& Planes() const {
+        return *static_cast<BmpPlaneManager*>(simulation->Scene().bmpPlanes.Get());
+    }
+    TerrainSurface& Terrain() const { return *simulation->Scene().terrain.Get(); }
 
     Poly& AddPolygon(const std::vector<Vector2>& points, bool closed) {
         std::vector<Vector3> lifted;
