@@ -10,7 +10,6 @@
 namespace {
 constexpr int kArrayReserve = 30;
 constexpr int kCellReserve = 10;
-constexpr int kGroundBody = 666;
 }  // namespace
 
 TerrainSurface::TerrainSurface(Simulation* owner) : simulation(owner) {
@@ -44,7 +43,7 @@ void TerrainSurface::ClearBmpPlaneParts() {
 void TerrainSurface::UpdateFriction() {
     if (!simulation) return;
     const PolyManager* polys = static_cast<const PolyManager*>(simulation->Scene().polys.Get());
-    const Body* ground = simulation->GetBody(kGroundBody);
+    const Body* ground = simulation->GetBody(kGroundBodyId);
     if (!polys || !ground || !ground->surface) return;
     Surface& mesh = *ground->surface;
     for (SurfaceFace& face : mesh.faces) face.friction = kSurfaceUnset;
