@@ -64,7 +64,9 @@ int Poly::GetPartCount() const {
     if (!IsDashed()) return 1;
     const double length = PolylineLength(outline), period = Period();
     const double starts = std::trunc(length / period) + (std::fmod(length, period) > 0 ? 1 : 0);
-    return starts <= 1 ? 1 : int(std::min(starts, double(INT_MAX)));
+    // A NaN length gives one part; a huge one no more dashes than memory and time allow.
+    if (!(starts > 1)) return 1;
+    return int(std::min(starts, double(kMaxParts)));
 }
 
 void Poly::BuildPartLine(int k) const {

@@ -22,6 +22,8 @@ public:
     static constexpr double kMinGap = 0.1, kMaxGap = 10;
     // Floors of the dash and the gap as the parts use them.
     static constexpr double kDashFloor = 0.3, kGapFloor = 0.1;
+    // The most dashes a strip is cut into: 40 km of the shortest period.
+    static constexpr int kMaxParts = 100000;
 
     // x and y of `count` points (none for an empty outline); with `closed` the last point is left out,
     // as it repeats the first. Runs Update.

@@ -10,6 +10,7 @@
 #include "geometry/ViewCamera.h"
 #include "tests/scene/GroundScene.h"
 #include "tests/support/GeometryExpect.h"
+#include "views/Theme.h"
 
 namespace {
 
@@ -75,6 +76,16 @@ TEST(PolyDashes, ADashRunningPastACornerFollowsTheBend) {
     double maxY = -1;
     for (const Vector2& p : first) maxY = std::max(maxY, p.y);
     EXPECT_NEAR(maxY, 0.5, 1e-12);
+}
+
+TEST(PolyDashes, AHugeOrNaNLengthGivesABoundedNumberOfParts) {
+    GroundScene scene;
+    Poly& huge = scene.AddPolygon({{0, 0}, {1e300, 0}}, false);
+    huge.SetParams(false, 0.2, 0.3, 0.1);
+    EXPECT_EQ(huge.GetPartCount(), Poly::kMaxParts);
+    Poly& nan = scene.AddPolygon({{0, 0}, {NAN, 0}}, false);
+    nan.SetParams(false, 0.2, 1, 1);
+    EXPECT_EQ(nan.GetPartCount(), 1);
 }
 
 TEST(PolyParams, ClampAndNaNTakesTheLowerBound) {
@@ -251,6 +262,37 @@ TEST(PolyManagerExtents, SkipPolygonsWithoutSlopeOrFrictionWhenAsked) {
     scene.AddSlope({5, 5}, {6, 7}, 0, 0, 0);
     EXPECT_EQ(scene.Polys().GetExtents(false, false), BoundingBox(Vector3(3, 3.5, 0), Vector3(6, 7, 0)));
     EXPECT_EQ(scene.Polys().GetExtents(false, true), BoundingBox(Vector3(5.5, 6, 0), Vector3(1, 2, 0)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PolyDrawing, PartsFaintUnlessSelectedOrSlopedAndTheSelectionShowsHandlesAndTheLiftedParts) {
+    GroundScene scene;
+    Poly& poly = scene.AddPolygon({{0, 0}, {10, 0}, {10, 10}}, true);
+    CapturingRenderer r;
+    poly.Draw(&r, 0);
+    ASSERT_EQ(r.lines.size(), 3u) << "one closed loop";
+    EXPECT_NEAR(r.lines[0].color.w, 0.25 * g_theme.GetForegroundColor().w, 1e-12);
+    EXPECT_EQ(r.lines[0].a.z, 0.01);
+    EXPECT_TRUE(r.texts.empty()) << "no label without slope or friction";
+    r.ClearRecords();
+    poly.selected = 1;
+    poly.SetSlopeParams(true, 0, 0.1, 2);
+    poly.Draw(&r, 0);
+    // The part, the part lifted onto the slope, and the outline in the selection colour.
+    ASSERT_EQ(r.lines.size(), 9u);
+    EXPECT_NEAR(r.lines[4].a.z, 2 + 10 * std::tan(0.1), 1e-12) << "the lifted loop's second corner at x = 10";
+    EXPECT_EQ(r.lines[8].color, g_theme.GetSelectionColor());
+    EXPECT_EQ(r.CountCalls("DrawPoint"), 3);
+    ASSERT_EQ(r.texts.size(), 1u);
+    r.ClearRecords();
+    r.texts.clear();
+    scene.simulation->SetPlaying(true);
+    poly.Draw(&r, 0);
+    EXPECT_TRUE(r.lines.empty()) << "only the label while playing";
+    EXPECT_EQ(r.texts.size(), 1u);
 }
 
 }  // namespace
