@@ -8,7 +8,8 @@ constexpr int kWorkingReserve = 10;
 constexpr double kPickHalf = 3;  // pixels around the window point
 }  // namespace
 
-PolyManager::PolyManager(Simulation* simulation) : SceneManager(simulation, L"PolyManager") {
+PolyManager::PolyManager(Simulation* simulation)
+    : SceneManager(simulation, L"PolyManager", PlayingRules{false, true}) {
     partLine.Reserve(kWorkingReserve);
     partOutline.Reserve(kWorkingReserve);
     stripPoints.Reserve(kWorkingReserve);

@@ -9,6 +9,7 @@
 
 class ViewCamera;
 
+// The selection pass draws nothing while playing.
 class PolyManager : public SceneManager<Poly> {
 public:
     explicit PolyManager(Simulation* simulation);

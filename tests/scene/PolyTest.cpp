@@ -296,3 +296,19 @@ TEST(PolyDrawing, PartsFaintUnlessSelectedOrSlopedAndTheSelectionShowsHandlesAnd
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PolyManagerPasses, TheSelectionPassIsHiddenWhilePlayingAndDrawAllShowsTheLabels) {
+    GroundScene scene;
+    Poly& poly = scene.AddSlope({0, 0}, {2, 2}, 0, 0, 0);
+    poly.selected = 1;
+    scene.simulation->SetPlaying(true);
+    CapturingRenderer r;
+    scene.Polys().DrawSelected(&r);
+    EXPECT_TRUE(r.texts.empty());
+    scene.Polys().DrawAll(&r);
+    EXPECT_EQ(r.texts.size(), 1u);
+}
+
+}  // namespace
