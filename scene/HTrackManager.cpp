@@ -1,7 +1,9 @@
 // HTrackManager: adding and removing tracks under the lock, and the follow point of a body.
 #include "scene/HTrackManager.h"
 
-HTrackManager::HTrackManager(Simulation* simulation) : SceneManager(simulation, L"HTrackManager") {}
+// Tracks are not drawn while the host plays the recorded motion.
+HTrackManager::HTrackManager(Simulation* simulation)
+    : SceneManager(simulation, L"HTrackManager", PlayingRules{true, false}) {}
 
 HTrack* HTrackManager::AddTrack(const Array<Vector3>* points) {
     HTrackLock::Exclusive held(lock);

@@ -292,14 +292,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ManagerWhilePlaying,
                                            PlayingCase{"BothHiddenNotPlaying", {true, true}, false, 1, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SimulationSlots, StartNullAndPassesSkipThem) {
+TEST(SimulationSlots, StartNullUntilTheirKindExistsAndPassesSkipThem) {
     RefPtr<Simulation> simulation(new Simulation());
-    int slots = 0;
-    simulation->Scene().ForEach([&](const SceneManagerBase* manager) {
-        EXPECT_EQ(manager, nullptr);
-        ++slots;
-    });
-    EXPECT_EQ(slots, 10);
+    std::vector<bool> filled;
+    simulation->Scene().ForEach([&](const SceneManagerBase* manager) { filled.push_back(manager != nullptr); });
+    // The kinds that exist so far: tracks and cameras, the seventh and eighth slots.
+    EXPECT_EQ(filled, (std::vector<bool>{false, false, false, false, false, false, true, true, false, false}));
     EXPECT_FALSE(simulation->Scene().terrain);
     EXPECT_TRUE(simulation->GetExtents(nullptr, false, 0).IsEmpty());
 }
