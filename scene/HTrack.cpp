@@ -8,6 +8,7 @@
 #include "geometry/RayTests.h"
 #include "geometry/VectorMath.h"
 #include "scene/BSplinePolyline.h"
+#include "scene/GroundHeights.h"
 #include "simulation/Simulation.h"
 #include "views/Theme.h"
 
@@ -40,9 +41,13 @@ void HTrack::Rebuild() {
     LayOnGround();
 }
 
-// Without ground polygons every point keeps the height it was given: the curve's samples lie at 0 and
-// the control points at the heights the host gave them.
-void HTrack::LayOnGround() {}
+// The curve is split where it crosses the outlines of slope polygons, so that every piece lies on one
+// plane; everything floats 0.01 above the ground. Without ground polygons the heights stay as given.
+void HTrack::LayOnGround() {
+    const Simulation* simulation = manager ? manager->GetSimulation() : nullptr;
+    LayPolylineOnGround(simulation, curve);
+    LayPointsOnGround(simulation, controlPoints.Data(), controlPoints.Count());
+}
 
 bool HTrack::GetExtentBox(RefAPI*, double, BoundingBox& box) const {
     Vector2 min, max;

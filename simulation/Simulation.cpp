@@ -6,6 +6,7 @@
 
 #include "geometry/Clamp.h"
 #include "geometry/Log.h"
+#include "scene/GroundObjects.h"
 #include "scene/HCameraManager.h"
 #include "scene/HTrackManager.h"
 #include "simulation/KeyTime.h"
@@ -23,6 +24,7 @@ constexpr double kEarliestMinTime = -30.0;
 
 Simulation::Simulation() : evalWorker(this) {
     restingLinks.Reserve(kListReserve);
+    MakeGroundObjects(*this);
     RefPtr<HTrackManager> tracks(new HTrackManager(this));
     sceneManagers.tracks = tracks.Get();
     trackManager = tracks.Get();

@@ -11,12 +11,15 @@
 #include "simulation/Simulation.h"
 #include "support/GeometryExpect.h"
 #include "support/RecordingRenderer.h"
+#include "tests/scene/GroundScene.h"
 #include "views/Theme.h"
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
+// Where the curve and the points float over ground without slopes.
+constexpr double kOverFlatGround = 0.01;
 
 std::vector<Vector2> Plan(const HTrack& track) {
     std::vector<Vector2> points;
@@ -55,12 +58,12 @@ TEST_F(TrackEditing, EveryChangeOfThePointsRebuildsTheCurve) {
     EXPECT_EQ(track.Curve().Count(), 160);
     EXPECT_TRUE(track.RemovePoint(1));
     EXPECT_EQ(track.Curve().Count(), 2);
-    ExpectVectorNear(track.Curve()[0], Vector3(10, 0, 0), 0);
+    ExpectVectorNear(track.Curve()[0], Vector3(10, 0, kOverFlatGround), 0);
     EXPECT_TRUE(track.SetPoint(3, 4, 5));
     EXPECT_EQ(Plan(track), (std::vector<Vector2>{{10, 0}, {20, 0}, {0, 0}, {4, 5}})) << "grown with zeros";
     EXPECT_EQ(track.Curve().Count(), 200);
     EXPECT_TRUE(track.SetHandlePosition(1, 30, 0, false));
-    ExpectVectorNear(track.Curve()[0], Vector3(30, 0, 0), 1e-12);
+    ExpectVectorNear(track.Curve()[0], Vector3(30, 0, kOverFlatGround), 1e-12);
 }
 
 TEST_F(TrackEditing, InsertingTakesIndicesFromOneToTheCount) {
@@ -78,20 +81,23 @@ TEST_F(TrackEditing, InsertingTakesIndicesFromOneToTheCount) {
 TEST_F(TrackEditing, HandleZeroMovesTheWholeTrackOntoTheGround) {
     HTrack& track = Track({{1, 1, 0.5}, {4, 5, 0.75}});
     EXPECT_TRUE(track.SetHandlePosition(0, 11, 21, false));
-    ExpectVectorNear(track.ControlPoints()[0], Vector3(11, 21, 0), 1e-12);
-    ExpectVectorNear(track.ControlPoints()[1], Vector3(14, 25, 0.25), 1e-12);
+    ExpectVectorNear(track.ControlPoints()[0], Vector3(11, 21, kOverFlatGround), 1e-12);
+    ExpectVectorNear(track.ControlPoints()[1], Vector3(14, 25, kOverFlatGround), 1e-12);
 }
 
 TEST_F(TrackEditing, ASnappedHandleTurnsAboutThePreviousPoint) {
     HTrack& track = Track({{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
-    // 44 degrees from point 1 at 5 m snaps to 45 degrees (theme snap angle 15 degrees).
-    const double a = 44 * kPi / 180;
+    // 44 degrees from point 1 at 5 m snaps to 45 degrees (theme snap angle 15 degrees). The points stand
+    // 0.01 above the ground and the new one is taken at 0: the snap levels it and keeps its distance,
+    // so it lands hypot(5, 0.01) m away in the plan.
+    const double a = 44 * kPi / 180, d = std::hypot(5, kOverFlatGround), r = std::sqrt(0.5);
     EXPECT_TRUE(track.SetHandlePosition(3, 10 + 5 * std::cos(a), 5 * std::sin(a), true));
-    ExpectVectorNear(track.ControlPoints()[2], Vector3(10 + 5 * std::sqrt(0.5), 5 * std::sqrt(0.5), 0), 1e-9);
+    ExpectVectorNear(track.ControlPoints()[2], Vector3(10 + d * r, d * r, kOverFlatGround), 1e-9);
     // The first point turns about the last.
-    EXPECT_TRUE(track.SetHandlePosition(1, 10 + 5 * std::sqrt(0.5) + 3 * std::cos(a), 5 * std::sqrt(0.5) + 3 * std::sin(a), true));
-    ExpectVectorNear(track.ControlPoints()[0],
-                     track.ControlPoints()[2] + Vector3(3 * std::sqrt(0.5), 3 * std::sqrt(0.5), 0), 1e-9);
+    const Vector3 last = track.ControlPoints()[2];
+    EXPECT_TRUE(track.SetHandlePosition(1, last.x + 3 * std::cos(a), last.y + 3 * std::sin(a), true));
+    const double d1 = std::hypot(3, kOverFlatGround);
+    ExpectVectorNear(track.ControlPoints()[0], last + Vector3(d1 * r, d1 * r, 0), 1e-9);
 }
 
 TEST_F(TrackEditing, HandlesTheTrackLacksAreRefused) {
@@ -148,6 +154,33 @@ TEST_F(TrackEditing, TheExtentsAreThePlanRectangleOfThePoints) {
     BoundingBox box = tracks().GetExtents(nullptr, false);
     ExpectVectorNear(box.centre, Vector3(1, 1.5, 0), 0);
     ExpectVectorNear(box.size, Vector3(8, 5, 0), 0);
+}
+
+TEST(TrackOnTheGround, OverASlopeTheCurveIsSplitAtItsOutlineAndLiesAtItsHeight) {
+    // A slope over (0, 0)-(10, 10) rising along x by tan 0.1 from height 1; the track runs across it.
+    GroundScene scene;
+    scene.AddSlope({0, 0}, {10, 10}, 0, 0.1, 1);
+    Array<Vector3> points;
+    for (double x : {-10.0, 5.0, 20.0}) points.Append(Vector3(x, 5, 0));
+    HTrack& track = *TrackManagerOf(*scene.simulation)->AddTrack(&points);
+    auto ground = [](const Vector3& p) {
+        const bool onSlope = p.x >= 0 && p.x <= 10;
+        return (onSlope ? 1 + p.x * std::tan(0.1) : 0) + 0.01;
+    };
+    int atEdges = 0;
+    for (int k = 0; k + 1 < track.Curve().Count(); k += 2) {
+        const Vector3 &a = track.Curve()[k], &b = track.Curve()[k + 1];
+        ASSERT_TRUE((a.x >= 0) == (b.x >= 0) || a.x == 0 || b.x == 0) << "pair " << k / 2 << " crosses x = 0";
+        ASSERT_TRUE((a.x <= 10) == (b.x <= 10) || a.x == 10 || b.x == 10) << "pair " << k / 2 << " crosses x = 10";
+        const Vector3 mid = (a + b) * 0.5;
+        const double expectA = mid.x > 0 && mid.x < 10 ? 1 + a.x * std::tan(0.1) + 0.01 : 0.01;
+        const double expectB = mid.x > 0 && mid.x < 10 ? 1 + b.x * std::tan(0.1) + 0.01 : 0.01;
+        EXPECT_NEAR(a.z, expectA, 1e-9) << "pair " << k / 2;
+        EXPECT_NEAR(b.z, expectB, 1e-9) << "pair " << k / 2;
+        atEdges += (std::fabs(a.x) < 1e-9) + (std::fabs(a.x - 10) < 1e-9);
+    }
+    EXPECT_EQ(atEdges, 2) << "one pair starts at each edge of the slope";
+    for (const Vector3& p : track.ControlPoints()) EXPECT_NEAR(p.z, ground(p), 1e-9) << p.x;
 }
 
 TEST_F(TrackEditing, RemovingAndDisablingGoThroughTheManager) {

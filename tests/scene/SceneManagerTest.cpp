@@ -292,13 +292,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, ManagerWhilePlaying,
                                            PlayingCase{"BothHiddenNotPlaying", {true, true}, false, 1, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SimulationSlots, StartNullUntilTheirKindExistsAndPassesSkipThem) {
+TEST(SimulationSlots, StartNullOrEmptyAndPassesSkipTheNullOnes) {
     RefPtr<Simulation> simulation(new Simulation());
-    std::vector<bool> filled;
-    simulation->Scene().ForEach([&](const SceneManagerBase* manager) { filled.push_back(manager != nullptr); });
-    // The kinds that exist so far: tracks and cameras, the seventh and eighth slots.
-    EXPECT_EQ(filled, (std::vector<bool>{false, false, false, false, false, false, true, true, false, false}));
-    EXPECT_FALSE(simulation->Scene().terrain);
+    int slots = 0;
+    simulation->Scene().ForEach([&](const SceneManagerBase* manager) {
+        if (manager) {
+            EXPECT_EQ(manager->Objects().Count(), 0) << "a manager starts with an empty list";
+        }
+        ++slots;
+    });
+    EXPECT_EQ(slots, 10);
     EXPECT_TRUE(simulation->GetExtents(nullptr, false, 0).IsEmpty());
 }
 
