@@ -160,20 +160,31 @@ struct FollowRun {
     double maxSteer = 0.43633231299858244, maxSteerRate = 0.6981317007977318, lateralOffset = 0;
 };
 
-// A car of type 0 at 10 m/s along +x, starting 2 m to the left of a straight track along y = 0.
+// A straight track along y = 0 from x = -20 to 220, followed by the car.
+int StraightTrackFor(int car) {
+    int track = trackm_AddTrack(-1, 0);
+    for (int i = 0; i < 3; ++i) trackm_SetPoint(track, i, -20 + 120 * i, 0);
+    trackm_SetTraceBody(track, car);
+    return track;
+}
+
+// A car of type 0 on its wheels at 10 m/s along +x, starting 2 m to the left of the line y = 0.
+int CarBesideTheLine() {
+    int car = sim_AddCar(-1);
+    double cog = 0;
+    car_GetCOGheight(car, &cog);
+    body_SetInitialPosition(car, 0, 2, cog);
+    body_SetInitialLinearVelocity(car, 10, 0, 0);
+    return car;
+}
+
 class Following : public TrackCameraApi {
 protected:
     static constexpr double kStep = 0.005, kMaxTime = 14;
 
     int Run(const FollowRun& run) {
-        car = sim_AddCar(-1);
-        double cog = 0;
-        car_GetCOGheight(car, &cog);
-        body_SetInitialPosition(car, 0, 2, cog);
-        body_SetInitialLinearVelocity(car, 10, 0, 0);
-        int track = trackm_AddTrack(-1, 0);
-        for (int i = 0; i < 3; ++i) trackm_SetPoint(track, i, -20 + 120 * i, 0);
-        trackm_SetTraceBody(track, car);
+        car = CarBesideTheLine();
+        int track = StraightTrackFor(car);
         trackm_SetParams(track, run.maxSteer, run.maxSteerRate, 0.5, run.lateralOffset);
         sim_SetIntegrationStep(kStep);
         sim_SetMaxTime(kMaxTime);
@@ -241,14 +252,8 @@ TEST_F(Following, LimitsTheCarCannotSteerByLeaveItGoingStraight) {
 // The host edits, disables and removes the track while the worker steps the car along it.
 TEST(TrackEditsDuringAnEvaluation, AreSafe) {
     sim_New();
-    int car = sim_AddCar(-1);
-    double cog = 0;
-    car_GetCOGheight(car, &cog);
-    body_SetInitialPosition(car, 0, 2, cog);
-    body_SetInitialLinearVelocity(car, 10, 0, 0);
-    int track = trackm_AddTrack(-1, 0);
-    for (int i = 0; i < 3; ++i) trackm_SetPoint(track, i, -20 + 120 * i, 0);
-    trackm_SetTraceBody(track, car);
+    int car = CarBesideTheLine();
+    int track = StraightTrackFor(car);
     sim_SetIntegrationStep(0.001);
     sim_SetMaxTime(30);
     sim_EvalAsynchronous(nullptr, nullptr, 0, -1, 0, -1, -1);
@@ -264,9 +269,7 @@ TEST(TrackEditsDuringAnEvaluation, AreSafe) {
         trackm_SetTraceBody(track, round % 5 ? car : -1);
         if (round % 10 == 9) {
             trackm_RemoveTrack(track);
-            track = trackm_AddTrack(-1, 0);
-            for (int i = 0; i < 3; ++i) trackm_SetPoint(track, i, -20 + 120 * i, 0);
-            trackm_SetTraceBody(track, car);
+            track = StraightTrackFor(car);
         }
         ::usleep(500);
     }
