@@ -185,9 +185,9 @@ inline const wchar_t** CallContext::Out<const wchar_t*>() {
 }
 
 // Which argument names the object of the call, and so which object must exist for the call to answer.
-// Scene: a scene-object call, whose object the host's view does not follow; it must fail when there is
-// no simulation.
-enum class Target { None, Body, Barrier, MultiBody, Car, Contact, Scene };
+// SceneObject: a scene object by id (a polygon, a bitmap plane, a track, a scene camera, ...), whose ids
+// the host's view does not follow; only without a simulation is it known not to exist.
+enum class Target { None, Body, Barrier, MultiBody, Car, Contact, SceneObject };
 
 // The decoding of one argument by its C type.
 template <class T>
@@ -257,7 +257,7 @@ struct ApiCall {
             return !c.scene.FirstIs(std::get<0>(args), kMultiBody);
         } else if constexpr (target == Target::Car) {
             return !c.scene.FirstIs(std::get<0>(args), kCar);
-        } else if constexpr (target == Target::Scene) {
+        } else if constexpr (target == Target::SceneObject) {
             return !c.scene.exists;
         } else if constexpr (target == Target::Contact) {
             if (c.scene.workerMayRun) return false;  // the worker may list it meanwhile
@@ -286,9 +286,11 @@ Family CarCalls();
 Family CarSeqCalls();
 Family PolyCalls();
 Family BmpPlaneCalls();
+Family TrackCalls();
+Family CameraCalls();
 
 // Every row, in a fixed order: sim_, body_, kinematicseq_, collision_, theme_, wnd_, barrier_, mbody_,
-// car_, carseq_, polym_, bmpplane_.
+// car_, carseq_, polym_, bmpplane_, trackm_, cameram_.
 const std::vector<ApiCall>& AllCalls();
 // The row's index in AllCalls(), or -1.
 int IndexOfCall(const std::string& name);

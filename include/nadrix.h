@@ -1025,4 +1025,95 @@ NX_API void NX_CALL bmpplane_SetOpacityParams(int id, double alpha, double low, 
 NX_API int NX_CALL bmpplane_GetOpacityParams(int id, double* alpha, double* low, double* high);
 NX_API void NX_CALL bmpplane_RemovePlane(int id);
 
+/* ---- trackm_: tracks that cars follow, by the track's id ---------------------------------------------
+ * A track is a smooth curve over the ground (a uniform cubic B-spline through its control points, from the
+ * first point to the last) that the body assigned to it steers along in every step of an evaluation. An
+ * id that names no track, and every call without a simulation, gives the neutral value (-1 for an id, 0
+ * otherwise) and writes nothing; null out-pointers are skipped. Handles: 0 the whole track, k (1 ...
+ * count) control point k - 1; point indices count from 0. Coordinates in m, angles in rad. The tracks may
+ * be edited while an evaluation runs: a following car reads each step what the track holds then. */
+
+/* A new track whose control points are the screen points (fromScreenPoints != 0) or none; the wanted id
+ * when it is 0 or more. The track's id, or -1. */
+NX_API int NX_CALL trackm_AddTrack(int id, int fromScreenPoints);
+NX_API void NX_CALL trackm_RemoveTrack(int id);
+NX_API void NX_CALL trackm_Select(int id);
+NX_API void NX_CALL trackm_Deselect(int id);
+NX_API int NX_CALL trackm_IsSelected(int id);
+/* A disabled track is not drawn but is still followed. */
+NX_API void NX_CALL trackm_Enable(int id);
+NX_API void NX_CALL trackm_Disable(int id);
+/* Handle k moves its point to (x, y) (snap != 0: its direction from the previous point snapped to the
+ * theme's snap angle); handle 0 moves the whole track so that its first point lands at (x, y). 1, or 0 for
+ * a handle the track lacks or a point that is not finite (nothing changes). */
+NX_API int NX_CALL trackm_SetHandlePosition(int id, int handle, double x, double y, int snap);
+/* The point of the handle (handle 0: the first point); 1, or 0 for a handle the track lacks. */
+NX_API int NX_CALL trackm_GetHandlePosition(int id, int handle, double* x, double* y);
+/* Number of control points. */
+NX_API int NX_CALL trackm_GetPointCount(int id);
+/* 1, or 0 for an index out of range. */
+NX_API int NX_CALL trackm_GetPoint(int id, int index, double* x, double* y);
+/* Sets x and y of the point, adding points at (0, 0) up to it when needed. 1, or 0 for a negative index
+ * or a point that is not finite (nothing changes). */
+NX_API int NX_CALL trackm_SetPoint(int id, int index, double x, double y);
+/* For 1 <= index <= count inserts the point after point index - 1 and returns its handle (index + 1); -1
+ * otherwise or for a point that is not finite. */
+NX_API int NX_CALL trackm_InsertPoint(int id, int index, double x, double y);
+/* For 1 <= index <= count removes point index - 1; 1, or 0. */
+NX_API int NX_CALL trackm_RemovePoint(int id, int index);
+/* The body that follows the track (any id is taken; -1 none). */
+NX_API void NX_CALL trackm_SetTraceBody(int id, int bodyId);
+NX_API int NX_CALL trackm_GetTraceBody(int id);
+/* The follower's largest steering angle (rad, default 25 degrees) and steering rate (rad/s, default 40
+ * degrees/s), its look-ahead time (s, default 0.5: it steers at the curve's point speed x time ahead, at
+ * least 1 m) and its lateral offset (m, default 0: positive runs to the track's left). Stored as given and
+ * read back so; a negative or not-a-number limit lets the follower steer by nothing. */
+NX_API void NX_CALL trackm_SetParams(int id, double maxSteer, double maxSteerRate, double lookAheadTime,
+                                     double lateralOffset);
+NX_API int NX_CALL trackm_GetParams(int id, double* maxSteer, double* maxSteerRate, double* lookAheadTime,
+                                    double* lateralOffset);
+
+/* ---- cameram_: scene cameras, by the camera's id ----------------------------------------------------
+ * A scene camera stands in the scene as the camera symbol: type 0 stands at its position in the world and,
+ * bound to a body, looks at it; any other type rides with the body it is bound to, its position and
+ * direction fixed in the body's frame. The 3D view and the video look through a camera (or the film, in
+ * which the cameras take over at their start times). Calls that convert between the world and the body's
+ * frame do so at the display time. An id that names no camera, and every call without a simulation, gives
+ * the neutral value (-1 for an id or trace body, 0 or 0.0 otherwise) and writes nothing; null out-pointers
+ * are skipped. Coordinates in m, angles in rad, times in s. */
+
+/* A new camera at (x, y, 2) looking along +x; the wanted id when it is 0 or more. The id, or -1. */
+NX_API int NX_CALL cameram_AddCamera(int id, double x, double y);
+NX_API void NX_CALL cameram_RemoveCamera(int id);
+/* Puts the camera's eye at the world point (the handle is not used). Returns 1. */
+NX_API int NX_CALL cameram_SetHandlePosition(int id, int handle, double x, double y, double z);
+/* The camera's eye in the world (the handle is not used). Returns 1. */
+NX_API int NX_CALL cameram_GetHandlePosition(int id, int handle, double* x, double* y, double* z);
+NX_API void NX_CALL cameram_Select(int id);
+NX_API void NX_CALL cameram_Deselect(int id);
+NX_API int NX_CALL cameram_IsSelected(int id);
+NX_API void NX_CALL cameram_Enable(int id);
+NX_API void NX_CALL cameram_Disable(int id);
+/* Heading and elevation of the stored view direction (a camera looking at a body keeps its own). */
+NX_API int NX_CALL cameram_GetAngle(int id, double* yaw, double* pitch);
+/* snap != 0: both angles snapped to the theme's snap angle first. */
+NX_API void NX_CALL cameram_SetAngle(int id, double yaw, double pitch, int snap);
+/* Binds the camera to the body (an id that names no body, or a disabled body, counts as none), keeping its
+ * eye and view direction in the world. */
+NX_API void NX_CALL cameram_SetTraceBody(int id, int bodyId);
+NX_API int NX_CALL cameram_GetTraceBody(int id);
+/* Changes the type, keeping the camera's eye and view direction in the world. */
+NX_API void NX_CALL cameram_SetType(int id, int type);
+NX_API int NX_CALL cameram_GetType(int id);
+/* When the camera takes over in the film. */
+NX_API void NX_CALL cameram_SetTime(int id, double t);
+NX_API double NX_CALL cameram_GetTime(int id);
+/* Start time, position (in the bound body's frame for a riding camera), angles and type, stored as given. */
+NX_API void NX_CALL cameram_SetParams(int id, double t, double x, double y, double z, double yaw, double pitch,
+                                      int type);
+NX_API int NX_CALL cameram_GetParams(int id, double* t, double* x, double* y, double* z, double* yaw,
+                                     double* pitch, int* type);
+/* on != 0: the camera takes part in the film. */
+NX_API void NX_CALL cameram_SetFilmState(int id, int on);
+
 #endif

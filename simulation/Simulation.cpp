@@ -7,6 +7,8 @@
 #include "geometry/Clamp.h"
 #include "geometry/Log.h"
 #include "scene/GroundObjects.h"
+#include "scene/HCameraManager.h"
+#include "scene/HTrackManager.h"
 #include "simulation/KeyTime.h"
 #include "views/RendererModule.h"
 #include "views/ViewState.h"
@@ -23,6 +25,10 @@ constexpr double kEarliestMinTime = -30.0;
 Simulation::Simulation() : evalWorker(this) {
     restingLinks.Reserve(kListReserve);
     MakeGroundObjects(*this);
+    RefPtr<HTrackManager> tracks(new HTrackManager(this));
+    sceneManagers.tracks = tracks.Get();
+    trackManager = tracks.Get();
+    sceneManagers.cameras = new HCameraManager(this);
 }
 
 // The worker finishes its current step before any list goes; the lists are then emptied in the order
