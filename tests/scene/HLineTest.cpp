@@ -168,8 +168,10 @@ TEST_F(Lines, PickingFindsHandlesTheLabelAndTheBody) {
     EXPECT_EQ(hit({6.5, -1.5, 0}), 3);
     EXPECT_EQ(hit({2, -1, 0}), 0) << "inside the quadrilateral of the points and the offset points";
     EXPECT_EQ(hit({2, 1, 0}), -1);
-    Vector2 corner = PixelOf(camera, {1.5, 0.5, 0});
-    EXPECT_TRUE(line.TestOverlap(&r, corner.x, corner.y, 20, 20, camera)) << "the rectangle holds a stretch of p0-p1";
+    Vector2 corner = PixelOf(camera, {1.5, -1.5, 0});
+    EXPECT_TRUE(line.TestOverlap(&r, corner.x, corner.y, 20, 20, camera)) << "the rectangle holds a stretch of the dimension line";
+    Vector2 between = PixelOf(camera, {1.5, 0.5, 0});
+    EXPECT_FALSE(line.TestOverlap(&r, between.x, between.y, 20, 20, camera)) << "p0-p1 itself is not drawn";
     Vector2 away = PixelOf(camera, {2, 3, 0});
     EXPECT_FALSE(line.TestOverlap(&r, away.x, away.y, 10, 10, camera));
 }
