@@ -8,7 +8,7 @@
 #include "geometry/VectorMath.h"
 #include "refapi.h"
 #include "scene/MarkDrawing.h"
-#include "scene/MarkGround.h"
+#include "scene/GroundHeights.h"
 #include "scene/MarkPicking.h"
 
 namespace {
@@ -80,8 +80,8 @@ void HAxes::Update() {
         AppendPoint(axisLines, OnPlane(GetHandlePosition(handle)));
     }
     Simulation* simulation = manager ? manager->GetSimulation() : nullptr;
-    LayMarkSegmentsOnGround(simulation, axisLines);
-    LayMarkPointsOnGround(simulation, ticks.Data(), ticks.Count());
+    LayPolylineOnGround(simulation, axisLines);
+    LayPointsOnGround(simulation, ticks.Data(), ticks.Count());
 }
 
 void HAxes::SetHandlePosition(int handle, double x, double y, bool snap) {

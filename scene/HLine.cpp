@@ -9,7 +9,7 @@
 #include "geometry/VectorMath.h"
 #include "refapi.h"
 #include "scene/MarkDrawing.h"
-#include "scene/MarkGround.h"
+#include "scene/GroundHeights.h"
 #include "scene/MarkPicking.h"
 #include "scene/MarkStrings.h"
 
@@ -81,9 +81,9 @@ void HLine::Update() {
         return;
     }
     Simulation* simulation = manager ? manager->GetSimulation() : nullptr;
-    LayMarkSegmentsOnGround(simulation, polyline);
+    LayPolylineOnGround(simulation, polyline);
     Vector3 points[5] = {A, B, C, D, L};
-    LayMarkPointsOnGround(simulation, points, 5);
+    LayPointsOnGround(simulation, points, 5);
     A = points[0], B = points[1], C = points[2], D = points[3], L = points[4];
 }
 

@@ -3,7 +3,7 @@
 
 #include "refapi.h"
 #include "scene/MarkDrawing.h"
-#include "scene/MarkGround.h"
+#include "scene/GroundHeights.h"
 #include "scene/MarkPicking.h"
 #include "scene/MarkStrings.h"
 
@@ -25,7 +25,7 @@ void HPoint::Update() {
     groundPoint = OnPlane(position);
     Vector3 laid = groundPoint;
     try {
-        LayMarkPointsOnGround(manager ? manager->GetSimulation() : nullptr, &laid, 1);
+        LayPointsOnGround(manager ? manager->GetSimulation() : nullptr, &laid, 1);
         groundPoint = laid;
     } catch (...) {
     }

@@ -11,7 +11,7 @@
 #include "geometry/VectorMath.h"
 #include "refapi.h"
 #include "scene/HSignEntry.h"
-#include "scene/MarkGround.h"
+#include "scene/GroundHeights.h"
 #include "scene/MarkPicking.h"
 #include "scene/MarkStrings.h"
 #include "vehicles/SymbolMesh.h"
@@ -72,7 +72,7 @@ int HSign::PoleMeshUsers() {
 
 void HSign::Update() {
     groundPoint = OnPlane(position);
-    LayMarkPointsOnGround(simulation, &groundPoint, 1);
+    LayPointsOnGround(simulation, &groundPoint, 1);
 }
 
 void HSign::SetHandlePosition(int handle, double x, double y) {

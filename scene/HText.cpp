@@ -12,7 +12,7 @@
 #include "refapi.h"
 #include "scene/HTextManager.h"
 #include "scene/MarkDrawing.h"
-#include "scene/MarkGround.h"
+#include "scene/GroundHeights.h"
 #include "scene/MarkPicking.h"
 #include "scene/MarkStrings.h"
 #include "scene/TextEditor.h"
@@ -46,7 +46,7 @@ void HText::OnRemoving() {
 
 void HText::Update(RefAPI* renderer) {
     groundPoint = OnPlane(position);
-    LayMarkPointsOnGround(manager ? manager->GetSimulation() : nullptr, &groundPoint, 1);
+    LayPointsOnGround(manager ? manager->GetSimulation() : nullptr, &groundPoint, 1);
     needsUpdate = !renderer;
     if (renderer) RaiseToGroundUnderBox(renderer);
 }
@@ -67,7 +67,7 @@ void HText::RaiseToGroundUnderBox(RefAPI* renderer) {
         edges[i] = corners[0] + (corners[1] - corners[0]) * f;
         edges[i + 1] = corners[3] + (corners[2] - corners[3]) * f;
     }
-    LayMarkPointsOnGround(manager ? manager->GetSimulation() : nullptr, edges.Data(), edges.Count());
+    LayPointsOnGround(manager ? manager->GetSimulation() : nullptr, edges.Data(), edges.Count());
     for (const Vector3& p : edges) groundPoint.z = std::max(groundPoint.z, p.z);
 }
 

@@ -184,4 +184,18 @@ TEST_F(Lines, ExtentsSpanThePointsTheOffsetPointsAndTheLabel) {
     ExpectVectorNear(box.size, Vector3(12, 2, 0), 1e-12, "size");
 }
 
+TEST_F(Lines, ALineAcrossASlopeIsSplitAtItsOutlineAndLaidOnIt) {
+    AddFlatSlope(Sim(), {4, -5}, {6, 5}, 1);
+    int id = linem_AddLine(-1, 0, 0, 10, 0);
+    linem_SetType(id, 3);
+    const Array<Vector3>& s = Line(id).Segments();
+    ASSERT_EQ(s.Count(), 6) << "three pieces: before, over and after the slope";
+    for (int i = 0; i < s.Count(); i += 2) {
+        double middle = (s[i].x + s[i + 1].x) / 2;
+        double expected = middle > 4 && middle < 6 ? 1.01 : 0.01;
+        EXPECT_NEAR(s[i].z, expected, 1e-12) << "piece around x = " << middle;
+        EXPECT_NEAR(s[i + 1].z, expected, 1e-12) << "piece around x = " << middle;
+    }
+}
+
 }  // namespace

@@ -71,4 +71,14 @@ TEST_F(Points, TheMarkerAndTheLabelAnswerZero) {
     EXPECT_EQ(hit({0, 0, 0}), 0);
 }
 
+TEST_F(Points, APointOnASlopeStandsOneCentimetreAboveIt) {
+    AddFlatSlope(Sim(), {0, 0}, {10, 10}, 2);
+    int inside = pointm_AddPoint(-1, 5, 5);
+    int outside = pointm_AddPoint(-1, 15, 5);
+    EXPECT_DOUBLE_EQ(Point(inside).groundPoint.z, 2.01);
+    EXPECT_DOUBLE_EQ(Point(outside).groundPoint.z, 0.01);
+    pointm_SetHandlePosition(outside, 0, 1, 1);
+    EXPECT_DOUBLE_EQ(Point(outside).groundPoint.z, 2.01) << "moved onto the slope";
+}
+
 }  // namespace

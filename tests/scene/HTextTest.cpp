@@ -171,4 +171,15 @@ TEST_F(TextBoxes, ASelectedTextDrawsItsBoxAndTopHandle) {
     EXPECT_FALSE(Text(id).needsUpdate) << "the draw laid the text under its box";
 }
 
+TEST_F(TextBoxes, ATextOverASlopeFloatsAtTheHighestGroundUnderItsBox) {
+    AddFlatSlope(Sim(), {1, -1}, {3, 3}, 1);
+    int id = MakeAbc();
+    EXPECT_DOUBLE_EQ(Text(id).groundPoint.z, 0.01) << "without a renderer only the origin is laid";
+    EXPECT_TRUE(Text(id).needsUpdate);
+    Sim().Scene().texts->DrawAll(&r);
+    EXPECT_DOUBLE_EQ(Text(id).groundPoint.z, 1.01) << "the end of the box lies over the slope";
+    ASSERT_EQ(r.texts.size(), 1u);
+    EXPECT_DOUBLE_EQ(r.texts[0].position.z, 1.01);
+}
+
 }  // namespace

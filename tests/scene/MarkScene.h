@@ -37,3 +37,12 @@ protected:
     }
     Simulation& Sim() { return *g_simulation; }
 };
+
+#include "scene/PolyManager.h"
+
+// A flat slope polygon over the rectangle at the height (m) in the current simulation.
+inline void AddFlatSlope(Simulation& simulation, Vector2 min, Vector2 max, double z) {
+    PolyManager& polys = *static_cast<PolyManager*>(simulation.Scene().polys.Get());
+    Vector3 outline[5] = {{min.x, min.y, 0}, {max.x, min.y, 0}, {max.x, max.y, 0}, {min.x, max.y, 0}, {min.x, min.y, 0}};
+    polys.AddPoly(outline, 5, true)->SetSlopeParams(true, 0, 0, z);
+}
