@@ -280,9 +280,14 @@ Family BarrierCalls();
 Family MultiBodyCalls();
 Family CarCalls();
 Family CarSeqCalls();
+Family PointCalls();
+Family LineCalls();
+Family AxesCalls();
+Family TextCalls();
+Family SignCalls();
 
 // Every row, in a fixed order: sim_, body_, kinematicseq_, collision_, theme_, wnd_, barrier_, mbody_,
-// car_, carseq_.
+// car_, carseq_, pointm_, linem_, axesm_, textm_, signm_.
 const std::vector<ApiCall>& AllCalls();
 // The row's index in AllCalls(), or -1.
 int IndexOfCall(const std::string& name);
