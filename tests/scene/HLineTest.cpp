@@ -198,4 +198,21 @@ TEST_F(Lines, ALineAcrossASlopeIsSplitAtItsOutlineAndLaidOnIt) {
     }
 }
 
+TEST_F(Lines, ASelectedLineShowsItsPointsAndLabelInTheSelectionColour) {
+    int id = linem_AddLine(-1, 0, 0, 10, 0);
+    linem_Select(id);
+    MeasuringRenderer r;
+    Sim().Scene().lines->DrawAll(&r);
+    ASSERT_EQ(r.points.size(), 3u) << "A, B and L";
+    ExpectVectorNear(r.points[2].position, Vector3(5, 0, 0.01), 1e-12, "L");
+    ASSERT_EQ(r.texts.size(), 1u);
+    ExpectVectorNear(r.texts[0].color, g_theme.GetSelectionColor(), 0, "label colour");
+    EXPECT_EQ(int(r.lines.size()), 7) << "every segment drawn";
+    Sim().SetPlaying(true);
+    r.ClearRecords();
+    Sim().Scene().lines->DrawAll(&r);
+    EXPECT_TRUE(r.points.empty()) << "no handles while playing";
+    Sim().SetPlaying(false);
+}
+
 }  // namespace

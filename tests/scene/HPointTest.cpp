@@ -81,4 +81,26 @@ TEST_F(Points, APointOnASlopeStandsOneCentimetreAboveIt) {
     EXPECT_DOUBLE_EQ(Point(outside).groundPoint.z, 2.01) << "moved onto the slope";
 }
 
+TEST_F(Points, UpdateAllLaysThePointsOnASlopeThatCameLater) {
+    int id = pointm_AddPoint(-1, 5, 5);
+    pointm_Disable(id);
+    int other = pointm_AddPoint(-1, 6, 6);
+    AddFlatSlope(Sim(), {0, 0}, {10, 10}, 2);
+    Sim().Scene().points->UpdateAll();
+    EXPECT_DOUBLE_EQ(Point(other).groundPoint.z, 2.01);
+    EXPECT_DOUBLE_EQ(Point(id).groundPoint.z, 0.01) << "a disabled point is left alone";
+}
+
+TEST_F(Points, HelpersToPlaneDrawsMarkerAndLabelAtHeightZero) {
+    AddFlatSlope(Sim(), {0, 0}, {10, 10}, 2);
+    pointm_AddPoint(-1, 5, 5);
+    g_theme.SetHelpersToPlane(true);
+    MeasuringRenderer r;
+    Sim().Scene().points->DrawAll(&r);
+    ASSERT_EQ(r.points.size(), 1u);
+    ASSERT_EQ(r.texts.size(), 1u);
+    EXPECT_EQ(r.points[0].position.z, 0);
+    EXPECT_EQ(r.texts[0].position.z, 0);
+}
+
 }  // namespace

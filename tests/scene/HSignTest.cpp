@@ -183,4 +183,22 @@ TEST_F(Signs, TheExtentIsTheTurnedBoxInSpace) {
     EXPECT_FALSE(Sign(id).TestOverlap(nullptr, away.x, away.y, 6, 6, camera));
 }
 
+TEST_F(Signs, ASignOutsideTheViewIsNotDrawnAndASelectedOneGetsItsBox) {
+    int id = signm_AddSign(-1, 0, 0, L"a.png");
+    RecordingRenderer r;
+    ViewCamera camera(ViewCamera::kMode3D);
+    camera.SetEyeTargetUp(Vector3(0, -10, 2), Vector3(0, 0, 2), Vector3(0, 0, 1));
+    r.SetViewProjection(camera.GetViewMatrix(), camera.GetProjection());
+    signm_SetHandlePosition(id, 0, 0, -50);  // behind the eye
+    Sim().Scene().signs->DrawAll(&r);
+    EXPECT_EQ(r.QueuedCount(), 0);
+    EXPECT_EQ(r.CountCalls("SetFillColor"), 0);
+    signm_SetHandlePosition(id, 0, 0, 0);
+    signm_Select(id);
+    Sim().Scene().signs->DrawAll(&r);
+    EXPECT_EQ(r.QueuedCount(), 2);
+    ASSERT_EQ(r.boxes.size(), 1u);
+    ExpectVectorNear(r.boxes[0].corners[6], Vector3(0.5, 0.5, 3.01), 1e-12, "top corner of the selection box");
+}
+
 }  // namespace
