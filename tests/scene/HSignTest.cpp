@@ -15,6 +15,12 @@ namespace {
 
 class Signs : public MarkScene {
 protected:
+    // The renderer's view and projection of a 3D camera at the eye, looking at the target, z up.
+    static void LookFrom(RecordingRenderer& r, const Vector3& eye, const Vector3& target) {
+        ViewCamera camera(ViewCamera::kMode3D);
+        camera.SetEyeTargetUp(eye, target, Vector3(0, 0, 1));
+        r.SetViewProjection(camera.GetViewMatrix(), camera.GetProjection());
+    }
     HSign& Sign(int id) { return *static_cast<HSignManager*>(Sim().Scene().signs.Get())->GetSign(id); }
 };
 
@@ -69,9 +75,7 @@ TEST_F(Signs, ImageNamesAreCutTo259Characters) {
 TEST_F(Signs, ThePlateComesBackThroughDrawCustomTwoToThreeMetresUpInFrontOfThePole) {
     int id = signm_AddSign(-1, 2, 3, L"stop.png");
     RecordingRenderer r;
-    ViewCamera camera(ViewCamera::kMode3D);
-    camera.SetEyeTargetUp(Vector3(2, -10, 3), Vector3(2, 3, 2), Vector3(0, 0, 1));
-    r.SetViewProjection(camera.GetViewMatrix(), camera.GetProjection());
+    LookFrom(r, Vector3(2, -10, 3), Vector3(2, 3, 2));
     Sim().Scene().signs->DrawAll(&r);
     ASSERT_EQ(r.queued.size(), 2u) << "the pole and the plate";
     EXPECT_EQ(std::wstring(r.queued[0].part.name), L"white");
@@ -95,9 +99,7 @@ TEST_F(Signs, AQuarterTurnMovesThePlateToThePolesEast) {
     int id = signm_AddSign(-1, 0, 0, L"a.png");
     signm_SetOrientation(id, M_PI / 2, 0);
     RecordingRenderer r;
-    ViewCamera camera(ViewCamera::kMode3D);
-    camera.SetEyeTargetUp(Vector3(10, 0, 3), Vector3(0, 0, 2), Vector3(0, 0, 1));
-    r.SetViewProjection(camera.GetViewMatrix(), camera.GetProjection());
+    LookFrom(r, Vector3(10, 0, 3), Vector3(0, 0, 2));
     Sim().Scene().signs->DrawAll(&r);
     r.FlushDrawList();
     ASSERT_EQ(r.quads.size(), 1u);
@@ -186,9 +188,7 @@ TEST_F(Signs, TheExtentIsTheTurnedBoxInSpace) {
 TEST_F(Signs, ASignOutsideTheViewIsNotDrawnAndASelectedOneGetsItsBox) {
     int id = signm_AddSign(-1, 0, 0, L"a.png");
     RecordingRenderer r;
-    ViewCamera camera(ViewCamera::kMode3D);
-    camera.SetEyeTargetUp(Vector3(0, -10, 2), Vector3(0, 0, 2), Vector3(0, 0, 1));
-    r.SetViewProjection(camera.GetViewMatrix(), camera.GetProjection());
+    LookFrom(r, Vector3(0, -10, 2), Vector3(0, 0, 2));
     signm_SetHandlePosition(id, 0, 0, -50);  // behind the eye
     Sim().Scene().signs->DrawAll(&r);
     EXPECT_EQ(r.QueuedCount(), 0);
