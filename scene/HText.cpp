@@ -2,6 +2,7 @@
 #include "scene/HText.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cwchar>
 
@@ -61,7 +62,7 @@ void HText::RaiseToGroundUnderBox(RefAPI* renderer) {
     PlacedCorners(box, placement, corners);
     const int count = characters.Count();
     Array<Vector3> edges;
-    if (!edges.SetSize(2 * (count + 1))) return;
+    if (count >= INT_MAX / 2 || !edges.SetSize(2 * (count + 1))) return;
     for (int k = count, i = 0; k >= 0; --k, i += 2) {
         double f = double(k) / count;
         edges[i] = corners[0] + (corners[1] - corners[0]) * f;

@@ -10,6 +10,7 @@
 #include "scene/TextEditor.h"
 #include "support/GeometryExpect.h"
 #include "tests/scene/MarkScene.h"
+#include "views/RendererModule.h"
 #include "views/TextCaret.h"
 
 namespace {
@@ -163,6 +164,14 @@ TEST_F(Editor, SelectEditorObjectTakesOnlyAnEnabledText) {
     textm_Enable(id);
     EXPECT_EQ(textm_SelectEditorObject(id), 1);
     EXPECT_EQ(textm_IsEditorActive(), 1);
+}
+
+TEST_F(Editor, InitThroughTheExportWithoutARendererMissesEveryText) {
+    int id = textm_AddText(-1, 0, 0, 0);
+    textm_SetText(id, L"abc");
+    ASSERT_EQ(g_renderer, nullptr) << "no renderer is loaded in these tests";
+    EXPECT_EQ(textm_Init(1, id, 400, 400), -1) << "without a renderer a text has no box to hit";
+    EXPECT_EQ(textm_IsEditorActive(), 0);
 }
 
 }  // namespace
