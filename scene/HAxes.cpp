@@ -107,10 +107,10 @@ void HAxes::SetHandlePosition(int handle, double x, double y, bool snap) {
     Update();
 }
 
-void HAxes::DrawTicks(RefAPI* renderer, bool playing, bool isSelected) const {
+void HAxes::DrawTicks(RefAPI* renderer, bool playing) const {
     const Vector2 h2 = GetHandlePosition(2);
     const double theta = std::atan2(direction.y - h2.y, direction.x - h2.x);
-    const Vector4 labelColor = isSelected && !playing ? g_theme.GetSelectionColor() : g_theme.GetFontColor();
+    const Vector4 labelColor = MarkColor(*this, playing, g_theme.GetFontColor());
     int start = 0;
     for (int k = 0; k < 4; ++k) {
         Arm arm = GetArm(k);
@@ -135,7 +135,7 @@ void HAxes::Draw(RefAPI* renderer, double) {
     if (!renderer) return;
     bool playing = IsPlayingScene(*this);
     renderer->SetLineColor(MarkColor(*this, playing, g_theme.GetForegroundColor()));
-    DrawTicks(renderer, playing, selected);
+    DrawTicks(renderer, playing);
     for (int i = 0; i + 1 < axisLines.Count(); i += 2)
         renderer->DrawLine(DrawnPoint(axisLines[i], playing), DrawnPoint(axisLines[i + 1], playing));
     if (selected && !playing && ticks.Count() > 3)

@@ -53,7 +53,7 @@ private:
         Vector2 labelOffset;
     };
     Arm GetArm(int k) const;
-    void DrawTicks(RefAPI* renderer, bool playing, bool isSelected) const;
+    void DrawTicks(RefAPI* renderer, bool playing) const;
 
     Array<Vector3> ticks;
     Array<Vector3> axisLines;

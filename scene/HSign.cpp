@@ -28,8 +28,16 @@ constexpr Vector4 kWhite{1, 1, 1, 1};
 RefPtr<SymbolMesh> g_poleMesh;
 int g_poleMeshUsers = 0;
 
+// NaN fails the comparison too and becomes the minimum.
 double AtLeastMinSize(double value) {
     return value > HSign::kMinSize ? value : HSign::kMinSize;
+}
+
+// The axis along which the box is longer, of the two that the ray's dominant axis leaves.
+int LongerCrossAxis(int dominant, const Vector3& size) {
+    if (dominant == 2) return size.x > size.y ? 0 : 1;
+    if (dominant == 1) return size.x > size.z ? 0 : 2;
+    return size.y > size.z ? 1 : 2;
 }
 
 }  // namespace
@@ -156,13 +164,6 @@ void HSign::DrawCustom(RefAPI* renderer, int, const Matrix4& matrix) {
     const Vector2 uvs[4] = {Vector2(0, 0), Vector2(0, 1), Vector2(1, 0), Vector2(1, 1)};
     renderer->SetTexture(imageName);
     renderer->DrawQuad(corners, normals, uvs, nullptr);
-}
-
-// The axis along which the box is longer, of the two that the ray's dominant axis leaves.
-static int LongerCrossAxis(int dominant, const Vector3& size) {
-    if (dominant == 2) return size.x > size.y ? 0 : 1;
-    if (dominant == 1) return size.x > size.z ? 0 : 2;
-    return size.y > size.z ? 1 : 2;
 }
 
 int HSign::HitTest(RefAPI*, double x, double y, const ViewCamera& camera) const {
