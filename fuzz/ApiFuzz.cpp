@@ -196,7 +196,8 @@ const std::vector<ApiCall>& AllCalls() {
         std::vector<ApiCall> all;
         for (Family family : {SimCalls(), BodyCalls(), KinematicSeqCalls(), CollisionCalls(), ThemeCalls(),
                               WndCalls(), BarrierCalls(), MultiBodyCalls(), CarCalls(), CarSeqCalls(),
-                              PolyCalls(), BmpPlaneCalls(), TrackCalls(), CameraCalls()})
+                              PolyCalls(), BmpPlaneCalls(), TrackCalls(), CameraCalls(), PointCalls(),
+                              LineCalls(), AxesCalls(), TextCalls(), SignCalls()})
             all.insert(all.end(), family.begin(), family.end());
         return all;
     }();

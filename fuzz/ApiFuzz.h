@@ -288,9 +288,14 @@ Family PolyCalls();
 Family BmpPlaneCalls();
 Family TrackCalls();
 Family CameraCalls();
+Family PointCalls();
+Family LineCalls();
+Family AxesCalls();
+Family TextCalls();
+Family SignCalls();
 
 // Every row, in a fixed order: sim_, body_, kinematicseq_, collision_, theme_, wnd_, barrier_, mbody_,
-// car_, carseq_, polym_, bmpplane_, trackm_, cameram_.
+// car_, carseq_, polym_, bmpplane_, trackm_, cameram_, pointm_, linem_, axesm_, textm_, signm_.
 const std::vector<ApiCall>& AllCalls();
 // The row's index in AllCalls(), or -1.
 int IndexOfCall(const std::string& name);

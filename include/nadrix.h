@@ -940,6 +940,129 @@ NX_API int NX_CALL mbody_GetLeader(int id, int* carId);
 NX_API void NX_CALL mbody_SetBeltType(int id, int type);
 NX_API int NX_CALL mbody_GetBeltType(int id, int* type);
 
+/* ---- Scene marks: points (pointm_), measuring lines (linem_), axes (axesm_), texts (textm_) and signs
+ * (signm_) of the current simulation, by id. Positions are ground points in metres, angles radians.
+ * Adding returns the id (the wanted one when it is 0 or more) or -1 without a simulation; every other
+ * call answers 0 (or does nothing) without a simulation or such an object; null out-pointers are
+ * skipped. Handle 0 moves the whole object; snap != 0 turns a direction to the theme's snap angle. */
+
+/* A point with the label "text"; handle 0 is its position, other handles read it and move nothing. */
+NX_API int NX_CALL pointm_AddPoint(int id, double x, double y);
+NX_API int NX_CALL pointm_SetHandlePosition(int id, int handle, double x, double y);
+NX_API int NX_CALL pointm_GetHandlePosition(int id, int handle, double* x, double* y);
+NX_API void NX_CALL pointm_Select(int id);
+NX_API void NX_CALL pointm_Deselect(int id);
+NX_API int NX_CALL pointm_IsSelected(int id);
+NX_API void NX_CALL pointm_Enable(int id);
+NX_API void NX_CALL pointm_Disable(int id);
+/* The label, cut to 261 characters; null empties it. GetText's pointer is valid until the label
+ * changes or the point goes. */
+NX_API int NX_CALL pointm_SetText(int id, const wchar_t* text);
+NX_API int NX_CALL pointm_GetText(int id, const wchar_t** text);
+NX_API void NX_CALL pointm_RemovePoint(int id);
+
+/* A measuring line from (x0, y0) to (x1, y1). Types: 0 dimension line (label "%.3f m" or the text), 1
+ * arrow at the start, 2 arrow at the end, 3 plain line. Handles: 0 the whole line, 1 the start, 2 the
+ * end, 3 the label. */
+NX_API int NX_CALL linem_AddLine(int id, double x0, double y0, double x1, double y1);
+NX_API int NX_CALL linem_SetHandlePosition(int id, int handle, double x, double y, int snap);
+NX_API int NX_CALL linem_GetHandlePosition(int id, int handle, double* x, double* y);
+NX_API void NX_CALL linem_Select(int id);
+NX_API void NX_CALL linem_Deselect(int id);
+NX_API int NX_CALL linem_IsSelected(int id);
+NX_API void NX_CALL linem_Enable(int id);
+NX_API void NX_CALL linem_Disable(int id);
+NX_API int NX_CALL linem_SetText(int id, const wchar_t* text);
+NX_API int NX_CALL linem_GetText(int id, const wchar_t** text);
+/* Plan length in m; 0 without such a line. SetLength and SetOrientation move the free end about the
+ * kept one (the start for type 1 and for type 0 with its label ratio above 0, else the end). */
+NX_API double NX_CALL linem_GetLength(int id);
+NX_API int NX_CALL linem_SetLength(int id, double length);
+/* The type becomes the value's remainder modulo 4, in 0 to 3. */
+NX_API int NX_CALL linem_SetType(int id, int type);
+NX_API int NX_CALL linem_GetType(int id, int* type);
+NX_API int NX_CALL linem_SetOrientation(int id, double angle);
+NX_API int NX_CALL linem_GetOrientation(int id, double* angle);
+NX_API void NX_CALL linem_RemoveLine(int id);
+
+/* A measuring cross with origin (x0, y0) and the positive x arm to (x1, y1); the other arms 1 m.
+ * Handles: 0 origin, 1 direction point, 2 end of the negative x arm, 3 of the negative y arm, 4 of the
+ * positive y arm. Ticks every 0.1 m, at most 10000 per arm. */
+NX_API int NX_CALL axesm_AddAxes(int id, double x0, double y0, double x1, double y1);
+NX_API int NX_CALL axesm_SetHandlePosition(int id, int handle, double x, double y, int snap);
+NX_API int NX_CALL axesm_GetHandlePosition(int id, int handle, double* x, double* y);
+NX_API void NX_CALL axesm_Select(int id);
+NX_API void NX_CALL axesm_Deselect(int id);
+NX_API int NX_CALL axesm_IsSelected(int id);
+NX_API void NX_CALL axesm_Enable(int id);
+NX_API void NX_CALL axesm_Disable(int id);
+/* Lengths in m of the negative x arm (a), the negative y arm (b) and the positive y arm (c), stored as
+ * given; the ticks follow at the next rebuild (a handle move). */
+NX_API void NX_CALL axesm_SetParams(int id, double a, double b, double c);
+NX_API int NX_CALL axesm_GetParams(int id, double* a, double* b, double* c);
+NX_API void NX_CALL axesm_RemoveAxes(int id);
+
+/* Texts in the scene and the one text editor of the library. useEditor != 0 takes the editor's size,
+ * angle, face and colour, else height 0.5 m, angle 0, "Courier" and the theme's font colour. Handles: 0
+ * origin, 1 top (sets the height), 2 end (sets the angle). */
+NX_API int NX_CALL textm_AddText(int id, double x, double y, int useEditor);
+NX_API int NX_CALL textm_SetHandlePosition(int id, int handle, double x, double y, int snap);
+NX_API int NX_CALL textm_GetHandlePosition(int id, int handle, double* x, double* y);
+NX_API void NX_CALL textm_Select(int id);
+NX_API void NX_CALL textm_Deselect(int id);
+NX_API int NX_CALL textm_IsSelected(int id);
+NX_API void NX_CALL textm_Enable(int id);
+NX_API void NX_CALL textm_Disable(int id);
+/* A copy of at most 999 characters in a buffer of the library, valid until the next call. */
+NX_API int NX_CALL textm_GetText(int id, const wchar_t** text);
+/* The string (null: empty). */
+NX_API int NX_CALL textm_SetText(int id, const wchar_t* text);
+NX_API void NX_CALL textm_SetColor(int id, double r, double g, double b, double a);
+NX_API int NX_CALL textm_GetColor(int id, double* r, double* g, double* b, double* a);
+/* Glyph height in m, at least 0.01 (also for NaN). */
+NX_API void NX_CALL textm_SetSize(int id, double height);
+NX_API int NX_CALL textm_GetSize(int id, double* height);
+/* Face of at most 99 characters (null empties it). GetFont's face points into the text. */
+NX_API void NX_CALL textm_SetFont(int id, const wchar_t* face, int bold, int italic);
+NX_API int NX_CALL textm_GetFont(int id, const wchar_t** face, int* bold, int* italic);
+NX_API void NX_CALL textm_SetOrientation(int id, double angle);
+NX_API int NX_CALL textm_GetOrientation(int id, double* angle);
+NX_API void NX_CALL textm_RemoveText(int id);
+/* The editor: 1 while it is active. Init starts it at a click (window 1 the top view, else the 3D view):
+ * 0 for a new text (textId < 0), the caret index when the click hits the text of textId, -1 (and the
+ * editor inactive) when it misses or there is no such text. */
+NX_API int NX_CALL textm_IsEditorActive(void);
+NX_API int NX_CALL textm_Init(int window, int textId, double x, double y);
+/* Makes the enabled text of the id the edited one, caret 0; 1, or 0 when there is none. */
+NX_API int NX_CALL textm_SelectEditorObject(int textId);
+/* Where the next line starts, one text height below; nothing while the editor is inactive. */
+NX_API void NX_CALL textm_NewLine(double* x, double* y);
+NX_API void NX_CALL textm_Done(void);
+/* Keys: 0 left, 1 right, 2 home, 3 end, 4 backspace, 5 delete, others none; a character of 32 or more is
+ * then inserted at the caret. Returns the caret index, or -1 while no text is edited. */
+NX_API int NX_CALL textm_PushChar(int key, int character);
+
+/* A traffic sign at (x, y) with the image file `shape` on its plate (cut to 259 characters): plate 1 x 1
+ * m, pole 3 m. Handle 0 is its position; other handles read it and move nothing. */
+NX_API int NX_CALL signm_AddSign(int id, double x, double y, const wchar_t* shape);
+NX_API int NX_CALL signm_SetHandlePosition(int id, int handle, double x, double y);
+NX_API int NX_CALL signm_GetHandlePosition(int id, int handle, double* x, double* y);
+/* Ground height in m under the pole; 0.0 without such a sign. */
+NX_API double NX_CALL signm_GetZ(int id);
+NX_API void NX_CALL signm_Select(int id);
+NX_API void NX_CALL signm_Deselect(int id);
+NX_API int NX_CALL signm_IsSelected(int id);
+NX_API void NX_CALL signm_Enable(int id);
+NX_API void NX_CALL signm_Disable(int id);
+/* Turn about the vertical in radians; with snap != 0 rounded to the theme's snap angle. */
+NX_API int NX_CALL signm_SetOrientation(int id, double angle, int snap);
+NX_API int NX_CALL signm_GetOrientation(int id, double* angle);
+/* Plate width and height and pole height in m, each at least 0.2 (NaN gives 0.2). */
+NX_API void NX_CALL signm_SetSize(int id, double width, double height, double poleHeight);
+NX_API int NX_CALL signm_GetSize(int id, double* width, double* height, double* poleHeight);
+NX_API void NX_CALL signm_SetShape(int id, const wchar_t* shape);
+NX_API void NX_CALL signm_RemoveSign(int id);
+
 /* ---- polym_: ground polygons ---------------------------------------------------------------------
  * A polygon is a closed area (closed, more than 2 points) or a strip along an open polyline, solid or
  * dashed, that gets its own slope, friction or colour in the terrain at the next helpers_BuildTerrain;
