@@ -31,12 +31,12 @@ RefPtr<Simulation> MakeScene() {
     }
     for (int i = 0; i < kMarksPerKind; ++i) {
         Vector2 p(at(rng), at(rng)), q = p + Vector2(10, 5);
-        MarksOf<HPointManager>(*s).AddPoint(p);
-        MarksOf<HLineManager>(*s).AddLine(p, q);
-        MarksOf<HAxesManager>(*s).AddAxes(p, q);
-        HText* text = MarksOf<HTextManager>(*s).AddText(p, 0.3, 0.5, L"Courier", false, false, Vector4(0, 0, 0, 1));
+        ExistingMarks<HPointManager>(*s)->AddPoint(p);
+        ExistingMarks<HLineManager>(*s)->AddLine(p, q);
+        ExistingMarks<HAxesManager>(*s)->AddAxes(p, q);
+        HText* text = ExistingMarks<HTextManager>(*s)->AddText(p, 0.3, 0.5, L"Courier", false, false, Vector4(0, 0, 0, 1));
         text->SetText(L"Skid mark 12.5 m");
-        MarksOf<HSignManager>(*s).AddSign(p, L"stop.png");
+        ExistingMarks<HSignManager>(*s)->AddSign(p, L"stop.png");
     }
     return s;
 }
@@ -44,7 +44,7 @@ RefPtr<Simulation> MakeScene() {
 template <class Manager>
 void BM_UpdateAll(benchmark::State& state) {
     RefPtr<Simulation> s = MakeScene();
-    Manager& manager = MarksOf<Manager>(*s);
+    Manager& manager = *ExistingMarks<Manager>(*s);
     for (auto _ : state) manager.UpdateAll();
     state.SetItemsProcessed(state.iterations() * kMarksPerKind);
 }
@@ -57,11 +57,11 @@ BENCHMARK(BM_UpdateAll<HSignManager>)->Name("UpdateAll/signs")->Unit(benchmark::
 void BM_UpdateAllKinds(benchmark::State& state) {
     RefPtr<Simulation> s = MakeScene();
     for (auto _ : state) {
-        MarksOf<HPointManager>(*s).UpdateAll();
-        MarksOf<HLineManager>(*s).UpdateAll();
-        MarksOf<HAxesManager>(*s).UpdateAll();
-        MarksOf<HTextManager>(*s).UpdateAll();
-        MarksOf<HSignManager>(*s).UpdateAll();
+        ExistingMarks<HPointManager>(*s)->UpdateAll();
+        ExistingMarks<HLineManager>(*s)->UpdateAll();
+        ExistingMarks<HAxesManager>(*s)->UpdateAll();
+        ExistingMarks<HTextManager>(*s)->UpdateAll();
+        ExistingMarks<HSignManager>(*s)->UpdateAll();
     }
     state.SetItemsProcessed(state.iterations() * 5 * kMarksPerKind);
 }
