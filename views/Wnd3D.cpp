@@ -181,6 +181,10 @@ ViewCamera Wnd3D::CameraFromMatrix(const ViewCamera& camera, const Matrix4& plac
     return c;
 }
 
+ViewCamera Wnd3D::FollowCamera(const ViewCamera& camera, const Simulation& sim, double t) {
+    return FollowingCamera(camera, sim, t);
+}
+
 void Wnd3D::SetupCamera(bool follow) {
     try {
         RefAPI* r = g_renderer;

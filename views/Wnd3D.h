@@ -32,6 +32,9 @@ public:
     // A copy of the camera looking out of a scene camera placed by the matrix: its eye at the matrix's
     // origin, the view along its x axis, up along its z axis, a 45 degree field of view.
     static ViewCamera CameraFromMatrix(const ViewCamera& camera, const Matrix4& placement);
+    // A copy of the camera that looks where TraceBodyId says at time t (a scene camera, the film camera,
+    // else the body as its target); the copy unchanged when nothing it names exists.
+    static ViewCamera FollowCamera(const ViewCamera& camera, const Simulation& sim, double t);
 
 private:
     void PaintScene(NxWindow* window, double gridX, double gridY, bool playing, RefAPI& r, Simulation* sim);
