@@ -37,5 +37,6 @@ public:
     static ViewCamera FollowCamera(const ViewCamera& camera, const Simulation& sim, double t);
 
 private:
-    void PaintScene(NxWindow* window, double gridX, double gridY, bool playing, RefAPI& r, Simulation* sim);
+    void PaintScene(NxWindow* window, double gridX, double gridY, bool playing, bool drawScreenPath, RefAPI& r,
+                    Simulation* sim);
 };

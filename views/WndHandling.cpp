@@ -137,7 +137,6 @@ int WndHandling::GetCamera(double* eyeX, double* eyeY, double* eyeZ, double* tar
 // The operations below belong to the painting, navigation and picking code; here they are the neutral
 // seam.
 
-void WndHandling::OnPaint(NxWindow*, double, double, bool, NxCanvas*, int, int, int, int, bool) {}
 void WndHandling::CameraMove(double, double, double, double, bool) {}
 void WndHandling::CameraRotate(double, double, double, double, bool, bool) {}
 void WndHandling::CameraZoom(double, double, double, bool) {}
