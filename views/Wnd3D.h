@@ -19,6 +19,14 @@ public:
     // time it took becomes LastPaintTime unless it was skipped or failed. dc, x, y, w and h are not read.
     void OnPaint(NxWindow* window, double gridX, double gridY, bool playing, NxCanvas* dc, int x, int y,
                  int w, int h, bool drawScreenPath) override;
+    // The picks with the pick ray of the pixel itself; contact markers are measured in the plane that
+    // faces the viewer. GetPtAtPlaneXY: mode 0 the first hit on the fixed bodies (the ground body too),
+    // any other mode the plane at height z.
+    int HitBody(double x, double y, int bodyId) override;
+    int NearestKey(double x, double y, int* kind, int bodyId, bool flag) override;
+    int HitCollision(double x, double y, uint32_t idLow, uint32_t idHigh) override;
+    int NearestCollisionKey(double x, double y, bool flag, int64_t* contactId) override;
+    bool GetPtAtPlaneXY(double x, double y, double* outX, double* outY, int mode, double z) override;
     // Gives the renderer the frame's camera: the window's camera, or with `follow` a copy that follows
     // TraceBodyId (a scene camera, the film camera or a body). The window's camera never changes.
     void SetupCamera(bool follow);
