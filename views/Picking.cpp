@@ -171,7 +171,7 @@ int WndHandling::NearestKey(double x, double y, int* kind, int bodyId, bool flag
         if (!sim) return -1;
         const Body* body = sim->GetBody(bodyId);
         std::optional<PickRay> ray = TopViewRay(camera, x, y);
-        if (!body || !ray) return sim->GetNumKeysKinematics() - 1;
+        if (!body || !ray) return sim->ComputeNumKeysKinematics() - 1;
         return sim->NearestKey(ray->origin, ray->direction, body, kind, int(flag));
     } catch (...) {
         return -1;
@@ -233,7 +233,7 @@ int Wnd3D::NearestKey(double x, double y, int* kind, int bodyId, bool flag) {
         RefPtr<Simulation> sim = g_simulation;
         if (!sim) return -1;
         const Body* body = sim->GetBody(bodyId);
-        if (!body) return sim->GetNumKeysKinematics() - 1;
+        if (!body) return sim->ComputeNumKeysKinematics() - 1;
         const PickRay ray = ViewRay(camera, x, y);
         return sim->NearestKey(ray.origin, ray.direction, body, kind, int(flag));
     } catch (...) {
