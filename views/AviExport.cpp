@@ -119,7 +119,7 @@ int AviExport::Start(NxWindow*, const wchar_t* path, int mode_, int width, int h
         if (!IsRendererReady(g_renderer) || !sim || !path || width < 1 || height < 1) return 0;
         format = plat::AviFormat{width, height, 24, {}};
         if (format.ImageSize() + kFrameBufferExtra > kMaxFrameBuffer) return 0;
-        if (!MakeOverlayStrip(width)) return 0;
+        if (!MakeOverlayStrip(width)) return Release(), 0;
         basePath = path;
         streamRate = mode == 0 ? kAviRate : ClampFrameRate(frameRate);
         if (mode == 0) {
@@ -127,7 +127,7 @@ int AviExport::Start(NxWindow*, const wchar_t* path, int mode_, int width, int h
             if (!plat::CompressionAccepts(choice, 24)) {
                 format.bitCount = 8;
                 for (uint32_t i = 0; i < 256; ++i) format.palette.push_back(i << 16 | i << 8 | i);
-                if (!plat::CompressionAccepts(choice, 8)) return Release(), 0;
+                if (!plat::CompressionAccepts(choice, 8)) return Release(), 0;  // a cancelled choice
             }
             const std::wstring file = basePath + L".avi";
             plat::DeleteFile(file.c_str());

@@ -54,7 +54,6 @@ int HitCollisionWith(const Simulation& sim, const PickRay& ray, const Vector3& a
 int NearestCollisionKeyWith(const Simulation& sim, const PickRay& ray, const Vector3& a, const Vector3& b,
                             bool flag, int64_t* contactId) {
     EEScontact found;
-    found.bodyA = nullptr;
     const int key = sim.NearestCollisionKey(ray.origin, ray.direction, a, b, flag, &found);
     if (key >= 0 && contactId) *contactId = sim.GetContactId(found);
     return key;
