@@ -63,7 +63,8 @@ bool AviWriter::Open(const wchar_t* name) {
 }
 
 bool AviWriter::SetFormat(const AviFormat& f, uint32_t rate_, uint32_t scale_) {
-    if (!file || formatSet || f.width < 1 || f.height < 1 || (f.bitCount != 24 && f.bitCount != 8) ||
+    if (!file || formatSet || f.width < 1 || f.height < 1 || f.width > kMaxSide || f.height > kMaxSide ||
+        (f.bitCount != 24 && f.bitCount != 8) ||
         f.palette.size() > 256 || rate_ == 0 || scale_ == 0)
         return false;
     if (f.ImageSize() > int64_t(UINT32_MAX)) return false;

@@ -17,7 +17,7 @@ struct AviFormat {
     int bitCount = 24;               // 24, or 8 with `palette`
     std::vector<uint32_t> palette;   // 0x00RRGGBB entries for 8 bits (at most 256)
 
-    // Bytes of one padded row, counted in 64 bits.
+    // Bytes of one padded row, counted in 64 bits (exact for sides up to AviWriter::kMaxSide).
     int64_t Stride() const { return (int64_t(width) * bitCount + 31) / 32 * 4; }
     int64_t ImageSize() const { return Stride() * height; }
 };
@@ -32,6 +32,9 @@ public:
     // AVI 1.0 readers commonly stop at 1 GiB of RIFF data.
     static constexpr uint64_t kDefaultRiffLimit = uint64_t(1) << 30;
 
+    // The frame rectangle of the stream header holds 16-bit sides.
+    static constexpr int kMaxSide = 65535;
+
     explicit AviWriter(uint64_t riffLimit = kDefaultRiffLimit) : riffLimit(riffLimit) {}
     ~AviWriter();
     AviWriter(const AviWriter&) = delete;
@@ -40,7 +43,8 @@ public:
     // Creates (or truncates) the file of the wide name. False when it cannot be opened.
     bool Open(const wchar_t* name);
     // The stream's rate: `rate` / `scale` frames per second. False without an open file, for a second
-    // call, a side below 1, a bit count other than 24 or 8, or a palette of more than 256 entries.
+    // call, a side below 1 or above kMaxSide, a bit count other than 24 or 8, a palette of more than 256
+    // entries, or a frame of more than 4 GiB.
     bool SetFormat(const AviFormat& format, uint32_t rate, uint32_t scale);
     // One frame of exactly ImageSize() bytes. False without a format, for another size, past the size
     // limit or when the write fails.

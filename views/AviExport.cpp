@@ -10,6 +10,7 @@
 #include "geometry/VectorMath.h"
 #include "platform/Dc.h"
 #include "platform/Files.h"
+#include "platform/PixelSurface.h"
 #include "platform/Screen.h"
 #include "simulation/Simulation.h"
 #include "views/BackgroundImage.h"
@@ -117,6 +118,8 @@ int AviExport::Start(NxWindow*, const wchar_t* path, int mode_, int width, int h
         timeScale = ClampTimeScale(scale);
         RefPtr<Simulation> sim = g_simulation;
         if (!IsRendererReady(g_renderer) || !sim || !path || width < 1 || height < 1) return 0;
+        // No picture is larger than a pixel surface, which also keeps every size below in range.
+        if (width > plat::PixelSurface::kMaxSide || height > plat::PixelSurface::kMaxSide) return 0;
         format = plat::AviFormat{width, height, 24, {}};
         if (format.ImageSize() + kFrameBufferExtra > kMaxFrameBuffer) return 0;
         if (!MakeOverlayStrip(width)) return Release(), 0;

@@ -133,7 +133,8 @@ TEST_F(AviWriterTest, RefusesWhatItCannotWrite) {
     ASSERT_TRUE(writer.Open(Name().c_str()));
     EXPECT_FALSE(writer.WriteFrame(PatternFrame(f, 0).data(), f.ImageSize())) << "no format yet";
     for (plat::AviFormat bad : {plat::AviFormat{0, 4, 24, {}}, plat::AviFormat{4, -1, 24, {}},
-                                plat::AviFormat{4, 4, 16, {}}, plat::AviFormat{4, 4, 8, std::vector<uint32_t>(257)}})
+                                plat::AviFormat{4, 4, 16, {}}, plat::AviFormat{4, 4, 8, std::vector<uint32_t>(257)},
+                                plat::AviFormat{65536, 4, 24, {}}, plat::AviFormat{2000000000, 2000000000, 24, {}}})
         EXPECT_FALSE(writer.SetFormat(bad, 30, 1)) << bad.width << " x " << bad.height << " x " << bad.bitCount;
     ASSERT_TRUE(writer.SetFormat(f, 30, 1));
     EXPECT_FALSE(writer.SetFormat(f, 30, 1)) << "once";
