@@ -407,6 +407,12 @@ static void WritePictures(const char* folder) {
         fprintf(stderr, "crash_demo: not every picture could be written to %s\n", folder);
 }
 
+/* A video of the run from the 3D view, which follows car B. */
+static void WriteVideo(const char* folder, int carB) {
+    if (WriteFollowVideo(folder, carB) == 0)
+        fprintf(stderr, "crash_demo: the video could not be written to %s\n", folder);
+}
+
 int main(int argc, char** argv) {
     setlocale(LC_ALL, "");
     wchar_t model[PATH_MAX];
@@ -451,6 +457,7 @@ int main(int argc, char** argv) {
     printf("\n");
     PrintOccupant(&occupant, ids[1]);
     if (argc > 1) WritePictures(argv[1]);
+    if (argc > 1) WriteVideo(argv[1], ids[1]);
     sim_Delete();
     return 0;
 }

@@ -1239,4 +1239,55 @@ NX_API int NX_CALL cameram_GetParams(int id, double* t, double* x, double* y, do
 /* on != 0: the camera takes part in the film. */
 NX_API void NX_CALL cameram_SetFilmState(int id, int on);
 
+/* ---- Screen points and the video of the views ----------------------------------------------------
+ * The screen points are the ground points the user clicks while drawing a new object, kept in click
+ * order with line vertices rebuilt from them by each add or set (mode 0 straight segments, 1 a smooth
+ * curve on the ground from the first point to the last, any other mode no lines). The counts project
+ * them into a window (which: 1 the top view, any other value >= 0 the 3D view; negative: the stored
+ * counts) and keep the projection for the getters until the next count. */
+
+/* Appends the point (m); with snap, and after a first point, it is turned about the last point so that
+ * its heading and elevation are multiples of the theme's snap angle, at the same distance. Returns the
+ * index of the last point (count - 1). */
+NX_API int NX_CALL helpers_AddScreenPoint(double x, double y, double z, int mode, int snap);
+/* Replaces point index (0 <= index < count; snapped about the point before it unless index is 0 or snap
+ * is 0); an index out of range changes nothing. */
+NX_API void NX_CALL helpers_SetScreenPoint(int index, double x, double y, double z, int mode, int snap);
+/* Empties the points and line vertices; the projections stay until the next count. */
+NX_API void NX_CALL helpers_ClearScreenPoints(void);
+/* which < 0: the number of points; else the number of points in front of the window's camera and inside
+ * the window, projected for helpers_GetScreenPoint. */
+NX_API int NX_CALL helpers_GetScreenPointCount(int which);
+/* Projected point index in window pixels. Returns 1, or 0 for an index outside the last count. */
+NX_API int NX_CALL helpers_GetScreenPoint(int index, double* x, double* y);
+/* which < 0: the number of line vertices (two per segment); else the number of segments that show in
+ * the window, clipped to it, projected for helpers_GetScreenLine. */
+NX_API int NX_CALL helpers_GetScreenLineCount(int which);
+/* Projected segment index in window pixels. Returns 1, or 0 for an index outside the last count. */
+NX_API int NX_CALL helpers_GetScreenLine(int index, double* x0, double* y0, double* x1, double* y1);
+
+/* Prepares a recording of the 3D view over the evaluated interval, width x height pixels (each at least
+ * 1). Mode 0: "<path>.avi", 30 frames per second, each second of it showing timeScale (clamped to
+ * [0.05, 1]) simulated seconds, compressed as the host chose with nxvideo_SetCompression; any other mode:
+ * 24-bit "<path>0001.bmp", "<path>0002.bmp", ... at the frame rate (clamped to [1, 100]) per simulated
+ * second. An open recording is ended first. Returns the number of frames to record, or 0 on failure
+ * (no ready renderer, no simulation, a null path, a bad size, a cancelled compression, a file that
+ * cannot be created). owner is not used. */
+NX_API int NX_CALL helpers_AVI_start(NxWindow* owner, const wchar_t* path, int mode, int width, int height,
+                                     double timeScale);
+/* Draws frame 0, 1, 2, ... at time frame / rate x timeScale (AVI) or frame / rate (BMP) + the minimum
+ * time, following what wnd_SetTraceBody names, with the time and the bodies' speed, distance and
+ * acceleration (body_SetAnimInfo) in the text colour, and writes it. Sets the simulation's playing flag.
+ * Returns 1, or 0 without a recording, for another size than helpers_AVI_start's, or when the frame
+ * cannot be written. */
+NX_API int NX_CALL helpers_AVI_frame(NxWindow* window, int frame, int width, int height);
+/* Ends the recording (the AVI gets its index) and releases everything; nothing without one. */
+NX_API void NX_CALL helpers_AVI_end(void);
+/* Frame rate of BMP sequences, frames per simulated second (20 at load); stored as given. */
+NX_API void NX_CALL helpers_AVI_SetFrameRate(int rate);
+NX_API int NX_CALL helpers_AVI_GetFrameRate(void);
+/* Colour of the overlay text, the low 8 bits of each component (black at load). */
+NX_API void NX_CALL helpers_AVI_SetTextColor(int r, int g, int b);
+NX_API void NX_CALL helpers_AVI_GetTextColor(int* r, int* g, int* b);
+
 #endif

@@ -77,4 +77,15 @@ NXPLAT_API void nxscreen_SetSize(int width, int height);
 /* Returns 1; null out-pointers are skipped. */
 NXPLAT_API int nxscreen_GetSize(int* width, int* height);
 
+/* The compression of the library's AVI videos, chosen by the host before a recording starts (in place of
+ * a compression dialog): NX_VIDEO_RGB24 uncompressed 24-bit frames (the default), NX_VIDEO_GREY8 8-bit
+ * grey frames with a palette, NX_VIDEO_CANCEL the user cancelled, so a recording does not start. Any
+ * other value is taken as NX_VIDEO_RGB24. */
+#define NX_VIDEO_RGB24 0
+#define NX_VIDEO_GREY8 1
+#define NX_VIDEO_CANCEL 2
+NXPLAT_API void nxvideo_SetCompression(int choice);
+/* Returns the choice in force. */
+NXPLAT_API int nxvideo_GetCompression(void);
+
 #endif

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "platform/Dc.h"
+
 namespace plat {
 namespace {
 constexpr uint64_t Pack(int width, int height) {
@@ -22,6 +24,14 @@ ScreenSize GetScreenSize() {
 
 void SetScreenSize(int width, int height) {
     packedSize.store(Pack(std::max(width, 1), std::max(height, 1)));
+}
+
+std::unique_ptr<Dc> GetScreenDc() {
+    try {
+        return Dc::CreateCompatible(nullptr);
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 }  // namespace plat

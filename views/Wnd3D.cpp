@@ -2,32 +2,30 @@
 #include "views/Wnd3D.h"
 
 #include <algorithm>
-#include <mutex>
-#include <shared_mutex>
 
 #include "geometry/Log.h"
 #include "geometry/VectorMath.h"
 #include "platform/Dc.h"
 #include "platform/Timer.h"
 #include "platform/Window.h"
-#include "scene/TerrainSurface.h"
 #include "simulation/EvalWorker.h"
 #include "simulation/Simulation.h"
 #include "vehicles/MultiBody.h"
 #include "views/BackgroundImage.h"
+#include "views/PaintLayers.h"
 #include "views/RenderState.h"
 #include "views/RendererModule.h"
+#include "views/ScreenPoints.h"
 #include "views/TextCaret.h"
 #include "views/Theme.h"
 #include "views/ViewState.h"
 
 namespace {
 
-constexpr double kTimeUnset = -1.7e308;
+constexpr double kTimeUnset = kPaintTimeUnset;
 constexpr double kInsetNear = 0.001, kInsetFar = 10000;
 constexpr double kSceneCameraFieldOfView = kPi / 4;
 constexpr int kFilmCameraTrace = 2000, kSceneCameraTrace = 1000;
-constexpr int kNoteX = 20, kNoteY = 20;
 const Vector4 kWhite(1, 1, 1, 1), kGridMinorGrey(0.9, 0.9, 0.9, 1), kGridMajorGrey(0.8, 0.8, 0.8, 1),
     kBlack(0, 0, 0, 1), kInsetSkyClear(1, 1, 1, 0);
 
@@ -36,18 +34,6 @@ void LogFailureOnce(int& count, const wchar_t* line) {
     if (count++ == 0) Log(L"%ls", line);
 }
 int paintFailures = 0, cameraFailures = 0, insetFailures = 0;
-
-// GDI text in the window's own context with the stock GUI font and a transparent background; with
-// `grey` the client area is filled with the stock grey brush first.
-void DrawWindowNote(plat::Window& window, const wchar_t* text, plat::Color color, bool grey) {
-    std::unique_ptr<plat::Dc> dc = plat::Dc::ForWindow(window);
-    if (grey)
-        dc->FillRect({0, 0, window.ClientWidth(), window.ClientHeight()},
-                     plat::Brush::Solid(plat::Rgb(128, 128, 128)));
-    dc->SetBackgroundMode(plat::BackgroundMode::Transparent);
-    dc->SetTextColor(color);
-    dc->TextOut(kNoteX, kNoteY, text);
-}
 
 // The clear and the ground grid of a frame or an inset: the theme's colours with a software renderer,
 // else a white clear (transparent for an inset), the sky and the fixed greys.
@@ -68,63 +54,16 @@ void BeginFrameWithGrid(RefAPI& r, NxWindow* window, double gridX, double gridY,
     }
 }
 
-void Draw(SceneManagerBase* manager, RefAPI& r, double time = 0) {
-    if (manager) manager->DrawAll(&r, time);
-}
-
-void DrawTerrain(const Simulation& sim, RefAPI& r) {
-    if (TerrainSurface* terrain = sim.Scene().terrain.Get()) terrain->Draw(&r);
-}
-
-void DrawSelected(SceneManagerBase* manager, RefAPI& r, double time = 0) {
-    if (manager) manager->DrawSelected(&r, time);
-}
-
-// The bodies of each contact that transferred an impulse, at the contact time + the theme's offset,
-// from a copy taken under the contact lock (the worker may insert meanwhile).
-void DrawBodiesAtContacts(RefAPI& r, const Simulation& sim) {
-    struct AtContact {
-        RefPtr<Body> a, b;
-        double time;
-    };
-    Array<AtContact> copies;
-    {
-        std::shared_lock lock(sim.Contacts().Lock());
-        const Array<EEScontact>& detected = sim.Contacts().Detected();
-        if (!copies.Reserve(detected.Count())) throw std::bad_alloc();
-        for (const EEScontact& c : detected)
-            if (!(c.stickImpulse == Vector3())) copies.Append({c.bodyA, c.bodyB, c.time});
-    }
-    const double offset = g_theme.GetContactOffset();
-    for (const AtContact& c : copies) {
-        r.SetLineColor(g_theme.GetForegroundColor());
-        for (const RefPtr<Body>& body : {c.a, c.b})
-            if (body && !body->IsDisabled()) body->Draw(&r, c.time + offset, 0);
-        r.FlushDrawList();
-    }
-}
-
 // Step 11: what only a paint that is not playing shows.
 void DrawEvaluationLayers(RefAPI& r, const Simulation& sim, double displayTime) {
     const SceneManagers& scene = sim.Scene();
-    Draw(scene.cameras.Get(), r, displayTime);
+    DrawManager(scene.cameras.Get(), r, displayTime);
     r.FlushDrawList();
-    if (!sim.GetRefreshStop()) {
-        if (sim.GetTime() < sim.GetMaxTime()) {
-            r.SetLineColor(g_theme.GetForegroundColor());
-            sim.DrawBodies(&r, sim.GetTime() - sim.GetIntegrationStep(), 0);
-            r.FlushDrawList();
-        } else {
-            const int ipType = g_theme.GetIPType();
-            if (ipType & 1) DrawBodiesAtContacts(r, sim);
-            if (ipType & 2) sim.DrawBodiesAtKeys(&r);
-            if (ipType & 4) sim.DrawSnapshots(&r, kTimeUnset, kTimeUnset, displayTime, true);
-        }
-    }
+    DrawEvaluationBodies(r, sim, displayTime);
     sim.DrawSnapshots(&r, kTimeUnset, kTimeUnset, displayTime, false);
     sim.DrawImpulseArrows(&r);
     sim.DrawStepMarkers(&r, false);
-    DrawSelected(scene.cameras.Get(), r, displayTime);
+    DrawManagerSelected(scene.cameras.Get(), r, displayTime);
 }
 
 // Steps 14 and 15: the overlays on the ground, then the points, lines, axes, tracks and texts, with
@@ -132,19 +71,19 @@ void DrawEvaluationLayers(RefAPI& r, const Simulation& sim, double displayTime) 
 void DrawHelperLayers(RefAPI& r, const Simulation& sim, bool playing) {
     const SceneManagers& scene = sim.Scene();
     const bool toPlane = g_theme.GetHelpersToPlane();
-    Draw(scene.polys.Get(), r);
+    DrawManager(scene.polys.Get(), r);
     r.FlushDrawList();
     if (!playing) r.SetDepthTest(false);
-    Draw(scene.roads.Get(), r);
-    DrawSelected(scene.polys.Get(), r);
-    DrawSelected(scene.bmpPlanes.Get(), r);
+    DrawManager(scene.roads.Get(), r);
+    DrawManagerSelected(scene.polys.Get(), r);
+    DrawManagerSelected(scene.bmpPlanes.Get(), r);
     if (!toPlane) {
         r.FlushDrawList();
         if (!playing) r.SetDepthTest(true);
     }
     for (SceneManagerBase* m :
          {scene.points.Get(), scene.lines.Get(), scene.axes.Get(), scene.tracks.Get(), scene.texts.Get()})
-        Draw(m, r);
+        DrawManager(m, r);
     if (g_textCaret.active) DrawTextCaret(&r, g_textCaret);
     if (toPlane) {
         r.FlushDrawList();
@@ -184,6 +123,10 @@ ViewCamera Wnd3D::CameraFromMatrix(const ViewCamera& camera, const Matrix4& plac
     c.SetEyeTargetUp(eye, eye + Matrix4::TransformDirection(Vector3(1, 0, 0), placement),
                      Matrix4::TransformDirection(Vector3(0, 0, 1), placement));
     return c;
+}
+
+ViewCamera Wnd3D::FollowCamera(const ViewCamera& camera, const Simulation& sim, double t) {
+    return FollowingCamera(camera, sim, t);
 }
 
 void Wnd3D::SetupCamera(bool follow) {
@@ -228,14 +171,14 @@ void Wnd3D::DrawInsetViews(NxWindow* window, double gridX, double gridY, bool pl
         sim->DrawBodies(r, displayTime, 0);
         sim->DrawBodyExtras(r, kTimeUnset);
         r->FlushDrawList();
-        Draw(scene.polys.Get(), *r);
-        Draw(scene.signs.Get(), *r);
+        DrawManager(scene.polys.Get(), *r);
+        DrawManager(scene.signs.Get(), *r);
         r->FlushDrawList();
         const bool toPlane = g_theme.GetHelpersToPlane();
         r->SetDepthTest(!toPlane);
         for (SceneManagerBase* m :
              {scene.points.Get(), scene.lines.Get(), scene.axes.Get(), scene.tracks.Get(), scene.texts.Get()})
-            Draw(m, *r);
+            DrawManager(m, *r);
         r->FlushDrawList();
         if (toPlane) r->SetDepthTest(true);
         r->DrawViewportFrame(g_theme.GetSelectionColor());
@@ -245,8 +188,8 @@ void Wnd3D::DrawInsetViews(NxWindow* window, double gridX, double gridY, bool pl
     }
 }
 
-void Wnd3D::PaintScene(NxWindow* window, double gridX, double gridY, bool playing, RefAPI& r,
-                       Simulation* sim) {
+void Wnd3D::PaintScene(NxWindow* window, double gridX, double gridY, bool playing, bool drawScreenPath,
+                       RefAPI& r, Simulation* sim) {
     if (sim) sim->SetPlaying(playing);
     const double displayTime = DisplayTime();
     r.SetBackgroundTime(g_backgroundImage.BackgroundTime(displayTime));
@@ -261,16 +204,23 @@ void Wnd3D::PaintScene(NxWindow* window, double gridX, double gridY, bool playin
         sim->DrawBodyExtras(&r, kTimeUnset);
         r.FlushDrawList();
         if (!playing) DrawEvaluationLayers(r, *sim, displayTime);
-        Draw(sim->Scene().signs.Get(), r);
+        DrawManager(sim->Scene().signs.Get(), r);
         r.FlushDrawList();
         if (!playing || g_renderState.text) DrawHelperLayers(r, *sim, playing);
         DrawInsetViews(window, gridX, gridY, playing);
+    }
+    if (drawScreenPath) {
+        r.FlushDrawList();
+        r.SetDepthTest(false);
+        DrawScreenPath(&r);
+        r.FlushDrawList();
+        r.SetDepthTest(true);
     }
     r.EndFrame(window);
 }
 
 void Wnd3D::OnPaint(NxWindow* window, double gridX, double gridY, bool playing, NxCanvas*, int, int, int, int,
-                    bool) {
+                    bool drawScreenPath) {
     try {
         if (!window) return;
         plat::Window& host = *plat::Window::FromHandle(window);
@@ -281,7 +231,7 @@ void Wnd3D::OnPaint(NxWindow* window, double gridX, double gridY, bool playing, 
             DrawWindowNote(host, L"3D window is not created", plat::Rgb(255, 255, 255), true);
         } else {
             RefPtr<Simulation> sim = g_simulation;
-            PaintScene(window, gridX, gridY, playing, *r, sim.Get());
+            PaintScene(window, gridX, gridY, playing, drawScreenPath, *r, sim.Get());
             if (r->IsSoftware())
                 DrawWindowNote(host, L"OpenGL acceleration not supported", plat::Rgb(0, 0, 0), false);
         }

@@ -19,6 +19,14 @@ public:
     // time it took becomes LastPaintTime unless it was skipped or failed. dc, x, y, w and h are not read.
     void OnPaint(NxWindow* window, double gridX, double gridY, bool playing, NxCanvas* dc, int x, int y,
                  int w, int h, bool drawScreenPath) override;
+    // The picks with the pick ray of the pixel itself; contact markers are measured in the plane that
+    // faces the viewer. GetPtAtPlaneXY: mode 0 the first hit on the fixed bodies (the ground body too),
+    // any other mode the plane at height z.
+    int HitBody(double x, double y, int bodyId) override;
+    int NearestKey(double x, double y, int* kind, int bodyId, bool flag) override;
+    int HitCollision(double x, double y, uint32_t idLow, uint32_t idHigh) override;
+    int NearestCollisionKey(double x, double y, bool flag, int64_t* contactId) override;
+    bool GetPtAtPlaneXY(double x, double y, double* outX, double* outY, int mode, double z) override;
     // Gives the renderer the frame's camera: the window's camera, or with `follow` a copy that follows
     // TraceBodyId (a scene camera, the film camera or a body). The window's camera never changes.
     void SetupCamera(bool follow);
@@ -32,7 +40,11 @@ public:
     // A copy of the camera looking out of a scene camera placed by the matrix: its eye at the matrix's
     // origin, the view along its x axis, up along its z axis, a 45 degree field of view.
     static ViewCamera CameraFromMatrix(const ViewCamera& camera, const Matrix4& placement);
+    // A copy of the camera that looks where TraceBodyId says at time t (a scene camera, the film camera,
+    // else the body as its target); the copy unchanged when nothing it names exists.
+    static ViewCamera FollowCamera(const ViewCamera& camera, const Simulation& sim, double t);
 
 private:
-    void PaintScene(NxWindow* window, double gridX, double gridY, bool playing, RefAPI& r, Simulation* sim);
+    void PaintScene(NxWindow* window, double gridX, double gridY, bool playing, bool drawScreenPath, RefAPI& r,
+                    Simulation* sim);
 };

@@ -133,39 +133,3 @@ int WndHandling::GetCamera(double* eyeX, double* eyeY, double* eyeZ, double* tar
     }
     return 1;
 }
-
-// The operations below belong to the painting, navigation and picking code; here they are the neutral
-// seam.
-
-void WndHandling::OnPaint(NxWindow*, double, double, bool, NxCanvas*, int, int, int, int, bool) {}
-void WndHandling::CameraMove(double, double, double, double, bool) {}
-void WndHandling::CameraRotate(double, double, double, double, bool, bool) {}
-void WndHandling::CameraZoom(double, double, double, bool) {}
-void WndHandling::CameraZoomWindow(double, double, double, double) {}
-void WndHandling::CameraZoomExtents(bool) {}
-void WndHandling::CameraScale(double) {}
-int WndHandling::HitBody(double, double, int) { return -1; }
-int WndHandling::NearestKey(double, double, int*, int, bool) { return -1; }
-int WndHandling::HitCollision(double, double, uint32_t, uint32_t) { return -1; }
-int WndHandling::NearestCollisionKey(double, double, bool, int64_t*) { return -1; }
-bool WndHandling::GetPtAtPlaneXY(double, double, double*, double*, int, double) { return false; }
-void WndHandling::CameraReset() {}
-int WndHandling::HitRoad(double, double, int) { return -1; }
-int WndHandling::HitPoly(double, double, int) { return -1; }
-int WndHandling::HitBmpPlane(double, double, int) { return -1; }
-int WndHandling::HitHPoint(double, double, int) { return -1; }
-int WndHandling::HitHLine(double, double, int) { return -1; }
-int WndHandling::HitHAxes(double, double, int) { return -1; }
-int WndHandling::HitHSign(double, double, int) { return -1; }
-int WndHandling::HitHTrack(double, double, int, bool) { return -1; }
-int WndHandling::HitHText(double, double, int, bool) { return -1; }
-int WndHandling::HitHCamera(double, double, int) { return -1; }
-bool WndHandling::TestOverlapPoly(double, double, double, double, int) { return false; }
-bool WndHandling::TestOverlapHPoint(double, double, double, double, int) { return false; }
-bool WndHandling::TestOverlapHLine(double, double, double, double, int) { return false; }
-bool WndHandling::TestOverlapHAxes(double, double, double, double, int) { return false; }
-bool WndHandling::TestOverlapHTrack(double, double, double, double, int) { return false; }
-bool WndHandling::TestOverlapHText(double, double, double, double, int) { return false; }
-bool WndHandling::TestOverlapHSign(double, double, double, double, int) { return false; }
-void WndHandling::SetTraceBody(int) {}
-int WndHandling::GetTraceBody() { return -1; }

@@ -14,9 +14,10 @@ struct NxCanvas;
 // virtual destructor, the two window objects living as long as the library. Every operation runs on the
 // host's thread and lets no failure reach its caller.
 //
-// The paints, the camera navigation and the picks are filled in by the views' painting and picking code;
-// until then those operations do nothing and return their neutral value: -1 for hits and keys, 0 for
-// overlaps and plane points.
+// The base paint is the top view's (WndXY.cpp); the camera navigation and the picks are in Picking.cpp.
+// The picks return their neutral value on any failure: -1 for hits and keys, 0 for overlaps and plane
+// points. The top view picks with a vertical ray through the ground point under the pixel; a scene
+// object is picked through its kind's PickableObject operations (Picking.h).
 class WndHandling {
 public:
     explicit WndHandling(int cameraMode) : camera(cameraMode) {}
@@ -45,6 +46,8 @@ public:
     virtual int NearestKey(double x, double y, int* kind, int bodyId, bool flag);
     virtual int HitCollision(double x, double y, uint32_t idLow, uint32_t idHigh);
     virtual int NearestCollisionKey(double x, double y, bool flag, int64_t* contactId);
+    // The ground point (z = 0) under the pixel in the top view, whatever mode and z; false without a
+    // simulation or when the pixel shows no ground.
     virtual bool GetPtAtPlaneXY(double x, double y, double* outX, double* outY, int mode, double z);
     // With a ready renderer: the renderer inverts its picture and a paint is queued.
     virtual void Invert(NxWindow* window);

@@ -1,4 +1,7 @@
-// WndXY: the 2D top view; it owns the screen-point and path buffers and the renderers' lifetime.
+// WndXY: the 2D top view; it owns the screen-point and path buffers and the renderers' lifetime. It paints
+// with the base operation WndHandling::OnPaint: the scene from above at the display time with the
+// window's camera (never following), into the window through the current renderer, or into a caller's
+// device context through pelwick on white, without tracks or the text caret.
 #pragma once
 
 #include "views/WndHandling.h"

@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/platform/AviFileCheck.h"
 
 namespace {
 
@@ -277,4 +280,23 @@ INSTANTIATE_TEST_SUITE_P(Views, CrashDemoPictures, ::testing::Values("3d", "top"
     return std::string(info.param) == "3d" ? "Oblique" : "FromAbove";
 });
 
+
+// The video of the run: 240 x 180 at 30 frames per second over the evaluated interval, readable by
+// ffprobe and whole (every frame in the index), and the picture changes as the camera follows car B.
+TEST_F(CrashDemo, WritesAVideoOfTheRunThatFfprobeReads) {
+    ASSERT_EQ(run->status, 0) << run->output;
+    const std::string file = (PictureFolder() / "crash.avi").string();
+    AviFile avi = AviFile::Read(file);
+    ASSERT_TRUE(avi.errors.empty()) << file << ": " << avi.errors[0];
+    ASSERT_GE(avi.frames.size(), 90u) << "at least the 3 s after time 0";
+    EXPECT_EQ(avi.index.size(), avi.frames.size());
+    EXPECT_NE(std::memcmp(avi.FrameData(0), avi.FrameData(int(avi.frames.size()) - 1), avi.frames[0].size), 0)
+        << "the first and the last picture differ";
+    ASSERT_FFPROBE();
+    auto probe = ProbeVideo(file);
+    EXPECT_EQ(probe["nb_read_frames"], std::to_string(avi.frames.size()));
+    EXPECT_EQ(probe["width"], "240");
+    EXPECT_EQ(probe["height"], "180");
+    EXPECT_EQ(probe["r_frame_rate"], "30/1");
+}
 }  // namespace
