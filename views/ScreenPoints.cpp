@@ -6,6 +6,7 @@
 #include "geometry/ViewCamera.h"
 #include "geometry/ViewClipping.h"
 #include "refapi.h"
+#include "scene/BSplinePolyline.h"
 #include "views/RendererModule.h"
 #include "views/Theme.h"
 
@@ -29,8 +30,8 @@ void ScreenPoints::Clear() {
     lineVertices.SetSize(0, false);
 }
 
-// Straight lines repeat every inner point; the curve with more than two points waits for the tracks'
-// B-spline, which the track kind brings (two points make the one segment between them).
+// Straight lines repeat every inner point; the curve is the tracks' B-spline of the points (two points
+// make the one segment between them).
 void ScreenPoints::RebuildLines(int mode) {
     lineVertices.SetSize(0, false);
     const int n = points.Count();
@@ -39,9 +40,8 @@ void ScreenPoints::RebuildLines(int mode) {
             lineVertices.Append(points[i]);
             if (i > 0 && i < n - 1) lineVertices.Append(points[i]);
         }
-    } else if (mode == kCurve && n == 2) {
-        lineVertices.Append(points[0]);
-        lineVertices.Append(points[1]);
+    } else if (mode == kCurve) {
+        BSplinePolyline(points, &lineVertices);
     }
 }
 

@@ -2,7 +2,9 @@
 // behind the eye left out, segments clipped to the window) and their drawing as the screen path.
 #include <cmath>
 
+#include "support/GeometryExpect.h"
 #include "tests/views/PaintScenes.h"
+#include "scene/BSplinePolyline.h"
 #include "views/ScreenPoints.h"
 
 namespace {
@@ -55,6 +57,25 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"CurveOfTwoPointsIsTheirSegment", 1, {{0, 0, 0}, {4, 0, 0}}, {0, 1}},
                       ModeCase{"ModeTwoHasNoLines", 2, {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Three clicked points in curve mode: four B-spline segments of 20 pairs each, from the first point to the
+// last, inside the corner they make and in the ground plane.
+TEST_F(ScreenPointsTest, ACurveOfThreePointsRunsFromTheFirstToTheLastInsideTheCorner) {
+    for (Vector3 p : {Vector3(0, 0, 0), Vector3(10, 0, 0), Vector3(10, 10, 0)}) s.Add(p, 1, false);
+    ASSERT_EQ(s.lineVertices.Count(), 2 * 4 * kBSplinePairsPerSegment);
+    ExpectVectorNear(s.lineVertices[0], Vector3(0, 0, 0), 1e-12, "first");
+    ExpectVectorNear(s.lineVertices[s.lineVertices.Count() - 1], Vector3(10, 10, 0), 1e-12, "last");
+    for (const Vector3& v : s.lineVertices) {
+        EXPECT_LE(v.x, 10 + 1e-12);
+        EXPECT_GE(v.y, -1e-12);
+        EXPECT_EQ(v.z, 0);
+    }
+    EXPECT_LT(Vector3::Length(s.lineVertices[2 * 2 * kBSplinePairsPerSegment] - Vector3(10, 0, 0)), 3)
+        << "the curve cuts the corner";
+    renderer.ClearRecords();
+    DrawScreenPath(&renderer);
+    EXPECT_EQ(renderer.CountCalls("DrawLine"), 4 * kBSplinePairsPerSegment);
+}
 
 TEST_F(ScreenPointsTest, OnePointInModeZeroHasOneStoredVertexAndNoVisibleSegment) {
     EXPECT_EQ(s.Add(Vector3(1, 2, 0), 0, false), 0);
