@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the library and runs the example host, which writes its pictures into build/pictures.
+# Builds the library and runs the example host, which writes its pictures and video into build/pictures.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -7,7 +7,7 @@ cmake --build "$root/build" -j "$(nproc)"
 if [ -x "$root/build/bin/crash_demo" ]; then
   mkdir -p "$root/build/pictures"
   "$root/build/bin/crash_demo" "$root/build/pictures"
-  echo "pictures of the 3D view: $root/build/pictures" >&2
+  echo "pictures and video of the crash: $root/build/pictures" >&2
 else
   echo "the example host is not built yet; the libraries are in $root/build/lib"
 fi
