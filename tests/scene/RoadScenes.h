@@ -55,12 +55,13 @@ public:
     }
     static std::vector<Vector2> Points(const Array<Vector2>& a) { return std::vector<Vector2>(a.begin(), a.end()); }
 
-    // Two 40 m roads of lanes 3 + 3 crossing at the origin, along x and along y.
+    // Two roads crossing at the origin, along x and along y: 40 m long with lanes of 3 + 3 unless told.
     struct Cross {
         int alongX, alongY;
     };
-    static Cross MakeX(double halfLength = 20, int idX = -1, int idY = -1) {
-        return {Straight({-halfLength, 0}, {halfLength, 0}, 3, idX), Straight({0, -halfLength}, {0, halfLength}, 3, idY)};
+    static Cross MakeX(double halfLength = 20, int idX = -1, int idY = -1, double width = 3) {
+        return {Straight({-halfLength, 0}, {halfLength, 0}, width, idX),
+                Straight({0, -halfLength}, {0, halfLength}, width, idY)};
     }
     // The index of the computed cross point at p, or -1.
     static int CrossPointAt(const Vector2& p, double tolerance = 1e-9) {
