@@ -151,6 +151,9 @@ bool RoadManager::IsCovered(const Vector2& m, const Vector2& direction) const {
     for (int r = 0; r < list.Count(); ++r) {
         const Road* road = RoadAt(list, r);
         if (!TakesPart(road)) continue;
+        // Both points lie within the grown rectangle of any road that holds them.
+        Rect rect = GrownRect(*road);
+        if (!OverlapRects2D(m, m, rect.min, rect.max)) continue;
         const Array<Vector2>& o = road->Outline();
         if (PointInPolygon2D(inside, o.Data(), 0, o.Count(), 1, true) &&
             PointInPolygon2D(outside, o.Data(), 0, o.Count(), 1, true))
