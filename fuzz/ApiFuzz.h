@@ -185,7 +185,7 @@ inline const wchar_t** CallContext::Out<const wchar_t*>() {
 }
 
 // Which argument names the object of the call, and so which object must exist for the call to answer.
-enum class Target { None, Body, Barrier, MultiBody, Car, Contact };
+enum class Target { None, Body, Barrier, MultiBody, Car, Contact, Road };
 
 // The decoding of one argument by its C type.
 template <class T>
@@ -255,6 +255,8 @@ struct ApiCall {
             return !c.scene.FirstIs(std::get<0>(args), kMultiBody);
         } else if constexpr (target == Target::Car) {
             return !c.scene.FirstIs(std::get<0>(args), kCar);
+        } else if constexpr (target == Target::Road) {
+            return roadm_GetPointCount(std::get<0>(args)) == 0;  // every road has two nodes or more
         } else if constexpr (target == Target::Contact) {
             if (c.scene.workerMayRun) return false;  // the worker may list it meanwhile
             int64_t id = std::get<0>(args);
