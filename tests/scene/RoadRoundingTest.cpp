@@ -129,6 +129,10 @@ TEST_P(CornerTargets, GiveTheProjectedDepthOrKeepTheCornerSharp) {
     int i = CrossPointAt({3, 3});
     ASSERT_GE(i, 0);
     RoadCrossPoint& cross = const_cast<RoadCrossPoint&>(roads.CrossPoints()[i]);
+    // Rounded first, so that a corner left sharp must also lose its radii.
+    ASSERT_NEAR(roads.RoundCorner(cross, Vector2(3, 3) + Vector2(kSin45, kSin45)), 1, kExact);
+    ASSERT_GT(cross.radius1, 0);
+    for (const RefPtr<RoadJunction>& junction : roads.Junctions()) junction->ResetRounding();
     EXPECT_NEAR(roads.RoundCorner(cross, Vector2(3, 3) + c.target), c.expectedDepth, kExact);
     if (c.expectedDepth == 0) {
         EXPECT_EQ(cross.radius1, 0.0);
