@@ -34,7 +34,8 @@ void BM_RoadNetworkRebuildPerHandleDrag(benchmark::State& state) {
     state.counters["pieces"] = roads.Junctions().Count();
     state.counters["records"] = roads.Intersections().Count();
     int outline = 0;
-    for (const RefPtr<SceneObject>& road : roads.Objects()) outline += static_cast<Road*>(road.Get())->Outline().Count();
+    for (const RefPtr<SceneObject>& road : roads.Objects())
+        outline += static_cast<Road*>(road.Get())->Outline().Count();
     state.counters["outlinePoints"] = outline;
 }
 BENCHMARK(BM_RoadNetworkRebuildPerHandleDrag)->Unit(benchmark::kMicrosecond);

@@ -14,7 +14,8 @@ void ReadCorners(CallContext& c) {
         double x, y, depth, r1, r2;
         Expect(roadm_GetCrossPoint(i, &x, &y, &depth) == 1, "every counted corner reads back", c.name);
         Expect(!(depth < 0), "a corner's depth is not negative", c.name);
-        Expect(roadm_GetCrossPointInfo(i + 1, &r1, &r2) == 1, "every counted corner's radii read back", c.name);
+        Expect(roadm_GetCrossPointInfo(i + 1, &r1, &r2) == 1, "every counted corner's radii read back",
+               c.name);
     }
     Expect(roadm_GetCrossPoint(count, nullptr, nullptr, nullptr) == 0, "no corner past the count", c.name);
     Expect(roadm_GetCrossPointInfo(0, nullptr, nullptr) == 0, "radii count from 1", c.name);

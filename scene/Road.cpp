@@ -62,8 +62,8 @@ void Road::UpdateNodes() {
             heading = Vector2::Normalized(nodes[1].absolute - nodes[0].absolute);
             continue;
         }
-        nodes[k].absolute = Rotate2D(nodes[k].relative, Angle(heading), nodes[k - 1].absolute.x,
-                                     nodes[k - 1].absolute.y);
+        nodes[k].absolute =
+            Rotate2D(nodes[k].relative, Angle(heading), nodes[k - 1].absolute.x, nodes[k - 1].absolute.y);
         heading = Reflected(heading, nodes[k - 1].absolute, nodes[k].absolute);
     }
 }
@@ -81,7 +81,8 @@ void Road::MakeRelative(int k) {
     Vector2 heading;
     for (int j = 1; j <= k - 1; ++j) {
         RoadNode& node = nodes[j];
-        if (j == k - 1) node.relative = Rotate2D(node.absolute - nodes[j - 1].absolute, -Angle(heading), 0, 0);
+        if (j == k - 1)
+            node.relative = Rotate2D(node.absolute - nodes[j - 1].absolute, -Angle(heading), 0, 0);
         if (Vector2::Length(node.relative) < 1.0) {
             node.relative = Vector2(1, 0);  // a one-metre straight piece; the heading goes on unchanged
             continue;
@@ -100,8 +101,8 @@ Vector2 Road::GetStartHeading(int k) const {
 void Road::GetLengthAndRadius(int k, double* length, double* radius) const {
     double l = 0, r = 0;
     if (k >= 1 && k <= nodes.Count() - 1) {
-        ArcFromTangent2D(GetStartHeading(k), nodes[k - 1].absolute, nodes[k].absolute, kRoadStraightRadius, &l,
-                         &r);
+        ArcFromTangent2D(GetStartHeading(k), nodes[k - 1].absolute, nodes[k].absolute, kRoadStraightRadius,
+                         &l, &r);
         if (k == 1) r = 0;
     }
     if (length) *length = l;
@@ -181,7 +182,8 @@ bool Road::SampleEdge(Array<Vector2>& out, double offset) {
     Vector2 heading = nodes[1].absolute - nodes[0].absolute;
     if (centre) nodes[0].centreIndex = 0;
     for (int k = 1; k < n; ++k) {
-        heading = SampleRoadSegment(out, heading, nodes[k - 1].absolute, nodes[k].absolute, offset, k == n - 1);
+        heading =
+            SampleRoadSegment(out, heading, nodes[k - 1].absolute, nodes[k].absolute, offset, k == n - 1);
         if (centre) nodes[k].centreIndex = out.Count();
     }
     return true;

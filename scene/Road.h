@@ -32,7 +32,7 @@ struct RoadNode {
 class Road : public SceneObject {
 public:
     static constexpr double kDefaultLaneWidth = 3.0;
-    static constexpr double kMinLaneWidth = 0.1;    // m
+    static constexpr double kMinLaneWidth = 0.1;       // m
     static constexpr double kMinSegmentLength = 1.01;  // m, what SetLength and SetRadius keep
     // A road never grows beyond this many nodes: every edit resamples the road and rebuilds the network,
     // whose crossing tests grow with the square of the outline.

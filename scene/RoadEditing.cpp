@@ -25,8 +25,8 @@ Vector3 OnGround(const Vector2& p) {
 bool GroundPointUnder(const ViewCamera& camera, double x, double y, Vector2* ground) {
     Vector3 direction = camera.ScreenToRay(x, y);
     double t = 0;
-    if (!IntersectRayTriangle(camera.eye, direction, Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0), false,
-                              &t))
+    if (!IntersectRayTriangle(camera.eye, direction, Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0),
+                              false, &t))
         return false;
     Vector3 hit = camera.eye + direction * t;
     *ground = Vector2(hit.x, hit.y);

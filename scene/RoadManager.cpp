@@ -134,7 +134,8 @@ void RoadManager::BuildIntersections() {
                     if (!Overlap(SegmentBox(ob[sb - 1], ob[sb]), boxA)) continue;
                     Vector2 x;
                     double t = 0;
-                    if (!IntersectSegments2D(oa[sa - 1], oa[sa], ob[sb - 1], ob[sb], true, &x, &t) || !(t < 1))
+                    if (!IntersectSegments2D(oa[sa - 1], oa[sa], ob[sb - 1], ob[sb], true, &x, &t) ||
+                        !(t < 1))
                         continue;
                     append(a, i, x, oa[sa - 1], oa[sa], sa - 1, true);
                     append(b, j, x, ob[sb - 1], ob[sb], sb - 1, true);
@@ -142,7 +143,8 @@ void RoadManager::BuildIntersections() {
             }
         }
     }
-    if (intersections.Count() >= 2) std::sort(intersections.begin(), intersections.end(), RoadIntersectionBefore);
+    if (intersections.Count() >= 2)
+        std::sort(intersections.begin(), intersections.end(), RoadIntersectionBefore);
 }
 
 bool RoadManager::IsCovered(const Vector2& m, const Vector2& direction) const {
@@ -255,7 +257,8 @@ void RoadManager::BuildCrossScreenLines(ScreenPoints& screen) const {
     if (!road || !road->enabled || !road->selected) return;
     Vector2 left = Vector2::Left(crossDirection);
     Vector2 a = crossPoint + road->leftWidth * left, b = crossPoint - road->rightWidth * left;
-    if (!screen.lineVertices.Append(Vector3(a.x, a.y, 0)) || !screen.lineVertices.Append(Vector3(b.x, b.y, 0)) ||
+    if (!screen.lineVertices.Append(Vector3(a.x, a.y, 0)) ||
+        !screen.lineVertices.Append(Vector3(b.x, b.y, 0)) ||
         !screen.points.Append(Vector3(crossPoint.x, crossPoint.y, 0)))
         throw std::bad_alloc();
 }

@@ -65,7 +65,8 @@ void RoadManager::DrawRoads(RefAPI* renderer) const {
 }
 
 void RoadManager::DrawJunctionsIn(SceneManagerBase* roads, RefAPI* renderer) {
-    if (const RoadManager* manager = dynamic_cast<const RoadManager*>(roads)) manager->DrawJunctions(renderer);
+    if (const RoadManager* manager = dynamic_cast<const RoadManager*>(roads))
+        manager->DrawJunctions(renderer);
 }
 
 void RoadManager::DrawRoadsIn(SceneManagerBase* roads, RefAPI* renderer) {

@@ -14,11 +14,11 @@ class Road;
 struct RoadIntersection {
     Road* road = nullptr;
     Vector2 point;
-    Vector2 direction;     // the left normal of the outline segment, pointing into the road
-    double distance = 0;   // from the start point of that outline segment
-    int32_t segment = 0;   // the outline segment from point `segment` to point `segment + 1`
-    uint8_t crossing = 1;  // 1 for a crossing, 0 for an outline end
-    int32_t roadIndex = 0; // the road's position in its manager's list, which orders roads of equal id
+    Vector2 direction;      // the left normal of the outline segment, pointing into the road
+    double distance = 0;    // from the start point of that outline segment
+    int32_t segment = 0;    // the outline segment from point `segment` to point `segment + 1`
+    uint8_t crossing = 1;   // 1 for a crossing, 0 for an outline end
+    int32_t roadIndex = 0;  // the road's position in its manager's list, which orders roads of equal id
 };
 
 // The order of the records: by road id, roads of one id by their list position, then by outline segment
@@ -51,11 +51,11 @@ private:
 // A corner where exactly two pieces meet. The junction pointers are valid until the next network build.
 struct RoadCrossPoint {
     Vector2 point;
-    Vector2 direction;   // unit bisector, pointing away from the corner between the two pieces
-    double depth = 0;    // from the corner along the direction to the middle of the rounding; 0 sharp
+    Vector2 direction;  // unit bisector, pointing away from the corner between the two pieces
+    double depth = 0;   // from the corner along the direction to the middle of the rounding; 0 sharp
     RoadJunction* junction1 = nullptr;
     RoadJunction* junction2 = nullptr;
-    uint8_t end1 = 0;    // 1 when that junction's piece ends at the point, 0 when it starts there
+    uint8_t end1 = 0;  // 1 when that junction's piece ends at the point, 0 when it starts there
     uint8_t end2 = 0;
     double radius1 = 0;  // the radii of the two rounding arcs, 0 until rounded
     double radius2 = 0;

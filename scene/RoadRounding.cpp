@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr double kSharpTarget = 0.05;   // a target this close to the corner keeps it sharp
-constexpr double kInputReach = 10.0;    // how far an input cross point hands its depth on
+constexpr double kSharpTarget = 0.05;  // a target this close to the corner keeps it sharp
+constexpr double kInputReach = 10.0;   // how far an input cross point hands its depth on
 const double kCosFourDegrees = std::cos(4.0 * kPi / 180.0);
 
 void Append(Array<Vector2>& out, const Vector2& p) {
@@ -106,7 +106,8 @@ double RoadManager::RoundCorner(RoadCrossPoint& cross, const Vector2& target) {
             if (j >= 2 && Vector2::Dot(u2, before2) < kCosFourDegrees) break;
             before2 = u2;
             double between = Vector2::Dot(u1, u2);
-            if (Vector2::Dot(u2, d) <= 0 || Vector2::Dot(u1, d) < between || Vector2::Dot(u2, d) < between) break;
+            if (Vector2::Dot(u2, d) <= 0 || Vector2::Dot(u1, d) < between || Vector2::Dot(u2, d) < between)
+                break;
             DepthRange range2 = RangeOf(side2, j, p, d);
             if (!(range2.lo <= range1.hi && range1.lo <= range2.hi)) continue;
             double lo = std::max(range1.lo, range2.lo), hi = std::min(range1.hi, range2.hi);

@@ -40,7 +40,8 @@ NX_API void NX_CALL roadm_Disable(int id) {
 }
 
 NX_API int NX_CALL roadm_SetHandlePosition(int id, int handle, double x, double y, int snap) {
-    return WithRoad(id, 0, [&](Road& road) { return road.SetHandlePosition(handle, x, y, snap != 0) ? 1 : 0; });
+    return WithRoad(id, 0,
+                    [&](Road& road) { return road.SetHandlePosition(handle, x, y, snap != 0) ? 1 : 0; });
 }
 
 NX_API int NX_CALL roadm_GetHandlePosition(int id, int handle, double* x, double* y) {

@@ -47,7 +47,8 @@ const std::vector<FailureCase>& AllExports() {
         {"Enable", [](int id, Outs&) { return roadm_Enable(id), 0; }, 0},
         {"Disable", [](int id, Outs&) { return roadm_Disable(id), 0; }, 0},
         {"SetHandlePosition", [](int id, Outs&) { return roadm_SetHandlePosition(id, 1, 2, 3, 0); }, 0},
-        {"GetHandlePosition", [](int id, Outs& o) { return roadm_GetHandlePosition(id, 1, &o.d[0], &o.d[1]); }, 0},
+        {"GetHandlePosition",
+         [](int id, Outs& o) { return roadm_GetHandlePosition(id, 1, &o.d[0], &o.d[1]); }, 0},
         {"GetPointCount", [](int id, Outs&) { return roadm_GetPointCount(id); }, 0},
         {"GetPoint",
          [](int id, Outs& o) { return roadm_GetPoint(id, 0, &o.d[0], &o.d[1], &o.d[2], &o.d[3]); }, 0},
@@ -64,12 +65,15 @@ const std::vector<FailureCase>& AllExports() {
          [](int id, Outs& o) { return roadm_GetLengthAndRadius(id, 1, &o.d[0], &o.d[1]); }, 0},
         {"SetLength", [](int id, Outs&) { return roadm_SetLength(id, 1, 5); }, 0},
         {"SetRadius", [](int id, Outs&) { return roadm_SetRadius(id, 2, 5); }, 0},
-        {"DistanceToCenter", [](int id, Outs& o) { return roadm_DistanceToCenter(id, 0, 1, &o.d[0], &o.i[0]); }, 0},
+        {"DistanceToCenter",
+         [](int id, Outs& o) { return roadm_DistanceToCenter(id, 0, 1, &o.d[0], &o.i[0]); }, 0},
         {"GetSegmentInfo",
-         [](int id, Outs& o) { return roadm_GetSegmentInfo(id, 0, 1, &o.i[0], &o.d[0], &o.d[1], &o.d[2]); }, 0},
+         [](int id, Outs& o) { return roadm_GetSegmentInfo(id, 0, 1, &o.i[0], &o.d[0], &o.d[1], &o.d[2]); },
+         0},
         {"SetCross", [](int id, Outs&) { return roadm_SetCross(id, 0.5, 0, 1); }, 0},
         {"GetCross", [](int id, Outs& o) { return roadm_GetCross(id, &o.d[0], &o.d[1], &o.i[0]); }, 0},
-        {"GetCrossInfo", [](int id, Outs& o) { return roadm_GetCrossInfo(id, &o.i[0], &o.d[0], &o.d[1]); }, 0},
+        {"GetCrossInfo", [](int id, Outs& o) { return roadm_GetCrossInfo(id, &o.i[0], &o.d[0], &o.d[1]); },
+         0},
         {"BuildCrossScreenLines", [](int, Outs&) { return roadm_BuildCrossScreenLines(), 0; }, 0},
         {"GetCrossPointCount", [](int, Outs&) { return roadm_GetCrossPointCount(); }, 0},
         {"GetCrossPoint", [](int, Outs& o) { return roadm_GetCrossPoint(0, &o.d[0], &o.d[1], &o.d[2]); }, 0},
@@ -97,9 +101,9 @@ TEST(RoadExports, ReturnTheirFailureValueBeforeAnySimulation) {
 // The exports that take an id, for an id that names no road, in a scene with roads and cross points.
 TEST_F(RoadScene, ExportsByIdReturnTheirFailureValueForAnUnknownRoad) {
     MakeX();
-    const std::vector<std::string> global = {"AddRoad", "BuildCrossScreenLines", "GetCrossPointCount", "GetCrossPoint",
-                                             "GetCrossPointInfo", "AddCrossPoint", "ClearCrossPoints",
-                                             "UpdateCrossPoints"};
+    const std::vector<std::string> global = {
+        "AddRoad",           "BuildCrossScreenLines", "GetCrossPointCount", "GetCrossPoint",
+        "GetCrossPointInfo", "AddCrossPoint",         "ClearCrossPoints",   "UpdateCrossPoints"};
     for (const FailureCase& c : AllExports()) {
         if (std::find(global.begin(), global.end(), c.name) != global.end()) continue;
         Outs outs;
@@ -127,7 +131,8 @@ TEST_F(RoadScene, SetPointGrowsTheRoadWithZeroNodesAndRefusesBeyondItsBounds) {
     int id = roadm_AddRoad(-1, 0, 0);
     EXPECT_EQ(roadm_SetPoint(id, 5, 3, 4), 1);
     ASSERT_EQ(roadm_GetPointCount(id), 6);
-    for (int k = 2; k <= 4; ++k) ExpectVectorNear(Relative(id, k), Vector2(0, 0), 0, "node " + std::to_string(k));
+    for (int k = 2; k <= 4; ++k)
+        ExpectVectorNear(Relative(id, k), Vector2(0, 0), 0, "node " + std::to_string(k));
     ExpectVectorNear(Relative(id, 5), Vector2(3, 4), 0, "node 5");
     EXPECT_EQ(roadm_SetPoint(id, -1, 3, 4), 0);
     EXPECT_EQ(roadm_SetPoint(id, Road::kMaxNodes, 3, 4), 0);
@@ -175,27 +180,29 @@ TEST_P(NonFiniteArguments, ChangeNothing) {
     EXPECT_EQ(c.call(x.alongX), c.expected);
     std::vector<Vector2> after = Nodes(x.alongX);
     ASSERT_EQ(after.size(), before.size());
-    for (size_t k = 0; k < after.size(); ++k) ExpectVectorNear(after[k], before[k], 0, "node " + std::to_string(k));
+    for (size_t k = 0; k < after.size(); ++k)
+        ExpectVectorNear(after[k], before[k], 0, "node " + std::to_string(k));
     EXPECT_EQ(roadm_GetCrossPointCount(), corners);
 }
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN(), kInf = std::numeric_limits<double>::infinity();
 INSTANTIATE_TEST_SUITE_P(
     Cases, NonFiniteArguments,
-    ::testing::Values(NonFiniteCase{"SetPointNaN", [](int id) { return roadm_SetPoint(id, 1, kNaN, 0); }, 0},
-                      NonFiniteCase{"SetPointInfinity", [](int id) { return roadm_SetPoint(id, 3, 1, -kInf); }, 0},
-                      NonFiniteCase{"SetOrientationNaN", [](int id) { return roadm_SetOrientation(id, kNaN, 0, 0); }, 0},
-                      NonFiniteCase{"SetOrientationPivotInfinity",
-                                    [](int id) { return roadm_SetOrientation(id, 1, kInf, 0); }, 0},
-                      NonFiniteCase{"SetHandlePositionNaN",
-                                    [](int id) { return roadm_SetHandlePosition(id, 2, kNaN, 1, 0); }, 0},
-                      NonFiniteCase{"SetHandlePositionInfinity",
-                                    [](int id) { return roadm_SetHandlePosition(id, 0, 1, kInf, 1); }, 0},
-                      NonFiniteCase{"SetHandlePositionOfACornerNaN",
-                                    [](int id) { return roadm_SetHandlePosition(id, 3 + 4 + 1, kNaN, kNaN, 0); }, 0},
-                      NonFiniteCase{"SplitNaN", [](int id) { return roadm_Split(id, 2, kNaN, 0); }, -1},
-                      NonFiniteCase{"UnweldInfinity", [](int id) { return roadm_Unweld(id, 2, 0, kInf); }, 0},
-                      NonFiniteCase{"AddRoadNaN", [](int) { return roadm_AddRoad(-1, kNaN, 0); }, -1}),
+    ::testing::Values(
+        NonFiniteCase{"SetPointNaN", [](int id) { return roadm_SetPoint(id, 1, kNaN, 0); }, 0},
+        NonFiniteCase{"SetPointInfinity", [](int id) { return roadm_SetPoint(id, 3, 1, -kInf); }, 0},
+        NonFiniteCase{"SetOrientationNaN", [](int id) { return roadm_SetOrientation(id, kNaN, 0, 0); }, 0},
+        NonFiniteCase{"SetOrientationPivotInfinity",
+                      [](int id) { return roadm_SetOrientation(id, 1, kInf, 0); }, 0},
+        NonFiniteCase{"SetHandlePositionNaN",
+                      [](int id) { return roadm_SetHandlePosition(id, 2, kNaN, 1, 0); }, 0},
+        NonFiniteCase{"SetHandlePositionInfinity",
+                      [](int id) { return roadm_SetHandlePosition(id, 0, 1, kInf, 1); }, 0},
+        NonFiniteCase{"SetHandlePositionOfACornerNaN",
+                      [](int id) { return roadm_SetHandlePosition(id, 3 + 4 + 1, kNaN, kNaN, 0); }, 0},
+        NonFiniteCase{"SplitNaN", [](int id) { return roadm_Split(id, 2, kNaN, 0); }, -1},
+        NonFiniteCase{"UnweldInfinity", [](int id) { return roadm_Unweld(id, 2, 0, kInf); }, 0},
+        NonFiniteCase{"AddRoadNaN", [](int) { return roadm_AddRoad(-1, kNaN, 0); }, -1}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(RoadScene, ClampedLengthAndRadiusTakeTheirLowerBoundForValuesThatAreNotFinite) {

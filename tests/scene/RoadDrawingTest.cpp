@@ -53,23 +53,22 @@ TEST_P(RoadsPass, DrawsOnlyWithASelectedEnabledRoadWhileNotPlaying) {
     EXPECT_EQ(!renderer.calls.empty(), c.draws);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RoadsPass,
-    ::testing::Values(PassCase{"NothingSelected", [](int) {}, false},
-                      PassCase{"Selected", [](int id) { roadm_Select(id); }, true},
-                      PassCase{"SelectedWhilePlaying",
-                               [](int id) {
-                                   roadm_Select(id);
-                                   g_simulation->SetPlaying(true);
-                               },
-                               false},
-                      PassCase{"SelectedButDisabled",
-                               [](int id) {
-                                   roadm_Select(id);
-                                   roadm_Disable(id);
-                               },
-                               false}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, RoadsPass,
+                         ::testing::Values(PassCase{"NothingSelected", [](int) {}, false},
+                                           PassCase{"Selected", [](int id) { roadm_Select(id); }, true},
+                                           PassCase{"SelectedWhilePlaying",
+                                                    [](int id) {
+                                                        roadm_Select(id);
+                                                        g_simulation->SetPlaying(true);
+                                                    },
+                                                    false},
+                                           PassCase{"SelectedButDisabled",
+                                                    [](int id) {
+                                                        roadm_Select(id);
+                                                        roadm_Disable(id);
+                                                    },
+                                                    false}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(RoadDrawing, ARoadDrawsItsOutlineAndWhenSelectedItsNodesAndCentreLine) {
     int id = Chain({0, 0}, {{10, 0}, {10, 10}});
@@ -84,8 +83,9 @@ TEST_F(RoadDrawing, ARoadDrawsItsOutlineAndWhenSelectedItsNodesAndCentreLine) {
     roadm_Select(id);
     road.Draw(&renderer, 0);
     const int innerNodes = 1, centreSegments = road.CentreLine().Count() - 1;
-    EXPECT_EQ((LinesByColour(renderer)), (std::map<std::string, int>{{Str(kGridMajor), outlineSegments + innerNodes},
-                                                                     {Str(kSelection), centreSegments}}));
+    EXPECT_EQ((LinesByColour(renderer)),
+              (std::map<std::string, int>{{Str(kGridMajor), outlineSegments + innerNodes},
+                                          {Str(kSelection), centreSegments}}));
     EXPECT_EQ(renderer.CountCalls("DrawPoint"), 3);
     // The line across the lanes at node 1, where the heading is +x.
     const RecordingRenderer::Line& across = renderer.lines[outlineSegments];

@@ -47,7 +47,8 @@ TEST_F(RoadEditing, DraggingANodeCarriesTheRestOfTheRoadAlongItsNewHeading) {
     int id = Chain({0, 0}, {{10, 0}, {10, 10}});
     roadm_SetHandlePosition(id, 2, 10, 5, 0);
     Vector2 node1(10, 5);
-    ExpectNodes(id, {{0, 0}, node1, Rotate2D({10, 10}, std::atan2(5, 10), node1.x, node1.y)}, "node 1 dragged");
+    ExpectNodes(id, {{0, 0}, node1, Rotate2D({10, 10}, std::atan2(5, 10), node1.x, node1.y)},
+                "node 1 dragged");
     double length = 0, radius = 0;
     roadm_GetLengthAndRadius(id, 2, &length, &radius);
     EXPECT_NEAR(radius, -10, kExact) << "segment 2 keeps its shape";
@@ -60,7 +61,8 @@ TEST_F(RoadEditing, DraggingANodeCarriesTheRestOfTheRoadAlongItsNewHeading) {
     roadm_SetHandlePosition(id, 0, -1, 2, 0);
     std::vector<Vector2> again = Nodes(id);
     for (size_t k = 0; k < again.size(); ++k)
-        ExpectVectorNear(again[k] - moved[k], Vector2(-4, -2), kExact, "handle 0 moves node " + std::to_string(k));
+        ExpectVectorNear(again[k] - moved[k], Vector2(-4, -2), kExact,
+                         "handle 0 moves node " + std::to_string(k));
 }
 
 TEST_F(RoadEditing, SplitInsertsTwoNodesAMetreApartAndUnsplitRemovesThem) {
@@ -117,8 +119,8 @@ TEST_F(RoadEditing, HandlePositionsOfTheCrossSectionExistOnlyOnItsRoad) {
         int handle;
         Vector2 position;
     };
-    for (Expected e : {Expected{0, {0, 0}}, Expected{1, {0, 0}}, Expected{2, {20, 0}}, Expected{n + 1, {8, 0}},
-                       Expected{n + 2, {8, 2}}, Expected{n + 3, {8, -4}}}) {
+    for (Expected e : {Expected{0, {0, 0}}, Expected{1, {0, 0}}, Expected{2, {20, 0}},
+                       Expected{n + 1, {8, 0}}, Expected{n + 2, {8, 2}}, Expected{n + 3, {8, -4}}}) {
         double x = NAN, y = NAN;
         EXPECT_EQ(roadm_GetHandlePosition(id, e.handle, &x, &y), 1);
         ExpectVectorNear(Vector2(x, y), e.position, kExact, "handle " + std::to_string(e.handle));
@@ -200,7 +202,8 @@ TEST_F(RoadHitTest, FindsHandlesBeforeTheBodyInTheirOrder) {
     for (const HitCase& c : unselected) EXPECT_EQ(Hit(x.alongX, c.point), c.expected) << c.what;
     roadm_Select(x.alongX);
     int corner = CrossPointAt({3, 3});
-    EXPECT_EQ(Hit(x.alongX, {3, 3}), n + 4 + corner + 1) << "a selected road's cross point handles come first";
+    EXPECT_EQ(Hit(x.alongX, {3, 3}), n + 4 + corner + 1)
+        << "a selected road's cross point handles come first";
     EXPECT_EQ(Hit(x.alongY, {3, 3}), n + 3) << "only the selected road offers the cross point handles";
 }
 

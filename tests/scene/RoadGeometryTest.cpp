@@ -33,7 +33,8 @@ TEST_F(RoadGeometry, ANewRoadIsOneMetreAlongXWithAFivePointOutlineAndItsRectangl
     EXPECT_EQ(road.CentreLine().Count(), 2);
     std::vector<Vector2> expected = {{6, 5}, {5, 5}, {5, -1}, {6, -1}, {6, 5}};
     ASSERT_EQ(road.Outline().Count(), 5);
-    for (int i = 0; i < 5; ++i) ExpectVectorNear(road.Outline()[i], expected[i], kExact, "outline " + std::to_string(i));
+    for (int i = 0; i < 5; ++i)
+        ExpectVectorNear(road.Outline()[i], expected[i], kExact, "outline " + std::to_string(i));
     ExpectVectorNear(road.RectMin(), Vector2(5, -1), kExact, "rectangle min");
     ExpectVectorNear(road.RectMax(), Vector2(6, 5), kExact, "rectangle max");
     double left = 0, right = 0;
@@ -70,8 +71,8 @@ TEST_F(RoadGeometry, SetLengthKeepsTheRadiusAndSetRadiusKeepsTheLength) {
     EXPECT_NEAR(length, 20, kExact);
     EXPECT_NEAR(radius, -10, kExact);
     // Two radians of arc about (10, 10).
-    ExpectVectorNear(Absolute(id, 2), Vector2(10 + 10 * std::sin(2.0), 20 * std::pow(std::sin(1.0), 2)), kExact,
-                     "node 2 after SetLength");
+    ExpectVectorNear(Absolute(id, 2), Vector2(10 + 10 * std::sin(2.0), 20 * std::pow(std::sin(1.0), 2)),
+                     kExact, "node 2 after SetLength");
 
     ASSERT_EQ(roadm_SetRadius(id, 2, 25), 1);
     roadm_GetLengthAndRadius(id, 2, &length, &radius);
@@ -105,22 +106,50 @@ TEST_P(ReshapeFloors, HoldTheSegmentAtItsBounds) {
 // A wanted radius 0 on the arc of length 5 pi gives R' = (5 pi + 1.01) / 2 pi turning right; its chord
 // comes out below 1.01 and is held there. 100 m on the radius-2 quarter circle uses 4 pi - 1.01.
 const double kTightRadius = (5 * kPi + 1.01) / (2 * kPi);
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReshapeFloors,
-    ::testing::Values(
-        FloorCase{"WantedRadiusZeroIsTheTightestRightArc", {{10, 0}, {10, 10}}, [](int id) { roadm_SetRadius(id, 2, 0); },
-                  2, 1.01, -5 * kPi / (2 * kTightRadius)},
-        FloorCase{"RadiusNaNTakesTheLowerBound", {{10, 0}, {10, 10}}, [](int id) { roadm_SetRadius(id, 2, NAN); }, 2,
-                  1.01, -5 * kPi / (2 * kTightRadius)},
-        FloorCase{"LengthHalfAMetreOnTheFirstSegment", {{10, 0}}, [](int id) { roadm_SetLength(id, 1, 0.5); }, 1, 1.01, 0},
-        FloorCase{"LengthHalfAMetreOnAStraightSegment", {{10, 0}, {10, 0}}, [](int id) { roadm_SetLength(id, 2, 0.5); },
-                  2, 1.01, 0},
-        FloorCase{"LengthInfinityTakesTheLowerBound", {{10, 0}, {10, 0}},
-                  [](int id) { roadm_SetLength(id, 2, INFINITY); }, 2, 1.01, 0},
-        FloorCase{"LengthHundredOnRadiusTwo", {{10, 0}, {2, 2}}, [](int id) { roadm_SetLength(id, 2, 100); }, 2, 1.01,
-                  (4 * kPi - 1.01) / 4},
-        FloorCase{"SetRadiusOfSegmentOneDoesNothing", {{10, 0}}, [](int id) { roadm_SetRadius(id, 1, 5); }, 1, 10, 0}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, ReshapeFloors,
+                         ::testing::Values(FloorCase{"WantedRadiusZeroIsTheTightestRightArc",
+                                                     {{10, 0}, {10, 10}},
+                                                     [](int id) { roadm_SetRadius(id, 2, 0); },
+                                                     2,
+                                                     1.01,
+                                                     -5 * kPi / (2 * kTightRadius)},
+                                           FloorCase{"RadiusNaNTakesTheLowerBound",
+                                                     {{10, 0}, {10, 10}},
+                                                     [](int id) { roadm_SetRadius(id, 2, NAN); },
+                                                     2,
+                                                     1.01,
+                                                     -5 * kPi / (2 * kTightRadius)},
+                                           FloorCase{"LengthHalfAMetreOnTheFirstSegment",
+                                                     {{10, 0}},
+                                                     [](int id) { roadm_SetLength(id, 1, 0.5); },
+                                                     1,
+                                                     1.01,
+                                                     0},
+                                           FloorCase{"LengthHalfAMetreOnAStraightSegment",
+                                                     {{10, 0}, {10, 0}},
+                                                     [](int id) { roadm_SetLength(id, 2, 0.5); },
+                                                     2,
+                                                     1.01,
+                                                     0},
+                                           FloorCase{"LengthInfinityTakesTheLowerBound",
+                                                     {{10, 0}, {10, 0}},
+                                                     [](int id) { roadm_SetLength(id, 2, INFINITY); },
+                                                     2,
+                                                     1.01,
+                                                     0},
+                                           FloorCase{"LengthHundredOnRadiusTwo",
+                                                     {{10, 0}, {2, 2}},
+                                                     [](int id) { roadm_SetLength(id, 2, 100); },
+                                                     2,
+                                                     1.01,
+                                                     (4 * kPi - 1.01) / 4},
+                                           FloorCase{"SetRadiusOfSegmentOneDoesNothing",
+                                                     {{10, 0}},
+                                                     [](int id) { roadm_SetRadius(id, 1, 5); },
+                                                     1,
+                                                     10,
+                                                     0}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(RoadGeometry, TurningAboutNodeZeroTurnsEveryNodeAboutIt) {
     int id = Chain({5, 2}, {{10, 0}, {10, 10}});
@@ -156,7 +185,8 @@ TEST(RoadSampling, ArcPointsLieOnTheCircleEdgesAtTheOffsetAndPiecesSpanAtMostFou
         EXPECT_NEAR(Vector2::Distance(left[i], centre), 7, 0.01) << "left edge point " << i;
         EXPECT_NEAR(Vector2::Distance(right[i], centre), 13, 0.01) << "right edge point " << i;
         if (i == 0) continue;
-        double cosine = Vector2::Dot(Vector2::Normalized(middle[i - 1] - centre), Vector2::Normalized(middle[i] - centre));
+        double cosine = Vector2::Dot(Vector2::Normalized(middle[i - 1] - centre),
+                                     Vector2::Normalized(middle[i] - centre));
         EXPECT_GE(cosine, std::cos(4 * kPi / 180) - 1e-12) << "piece " << i;
     }
 }
@@ -213,7 +243,8 @@ TEST_P(CentreLineDistance, GivesTheSegmentTheSignedOffsetAndTheLengthsAlong) {
     EXPECT_NEAR(distance, c.offset, c.tolerance);
     double offset = NAN, alongSegment = NAN, alongRoad = NAN;
     segment = -7;
-    ASSERT_EQ(roadm_GetSegmentInfo(id, c.point.x, c.point.y, &segment, &offset, &alongSegment, &alongRoad), 1);
+    ASSERT_EQ(roadm_GetSegmentInfo(id, c.point.x, c.point.y, &segment, &offset, &alongSegment, &alongRoad),
+              1);
     EXPECT_EQ(segment, c.segment);
     EXPECT_NEAR(offset, c.offset, c.tolerance);
     EXPECT_NEAR(alongSegment, c.alongSegment, c.tolerance);
@@ -225,12 +256,13 @@ TEST_P(CentreLineDistance, GivesTheSegmentTheSignedOffsetAndTheLengthsAlong) {
 const double kS = std::sqrt(0.5);
 INSTANTIATE_TEST_SUITE_P(
     Cases, CentreLineDistance,
-    ::testing::Values(CentreCase{"LeftOfTheStraight", {4, 2}, 1, 2, 4, 4, kExact},
-                      CentreCase{"RightOfTheStraight", {7, -1.5}, 1, -1.5, 7, 7, kExact},
-                      CentreCase{"OnTheStraight", {9, 0}, 1, 0, 9, 9, kExact},
-                      CentreCase{"LeftOfTheArc", {10 + 8 * kS, 10 - 8 * kS}, 2, 2, 2.5 * kPi, 10 + 2.5 * kPi, 0.07},
-                      CentreCase{"RightOfTheArc", {10 + 12 * kS, 10 - 12 * kS}, 2, -2, 2.5 * kPi, 10 + 2.5 * kPi, 0.07},
-                      CentreCase{"OnTheArc", {10 + 10 * kS, 10 - 10 * kS}, 2, 0, 2.5 * kPi, 10 + 2.5 * kPi, 0.01}),
+    ::testing::Values(
+        CentreCase{"LeftOfTheStraight", {4, 2}, 1, 2, 4, 4, kExact},
+        CentreCase{"RightOfTheStraight", {7, -1.5}, 1, -1.5, 7, 7, kExact},
+        CentreCase{"OnTheStraight", {9, 0}, 1, 0, 9, 9, kExact},
+        CentreCase{"LeftOfTheArc", {10 + 8 * kS, 10 - 8 * kS}, 2, 2, 2.5 * kPi, 10 + 2.5 * kPi, 0.07},
+        CentreCase{"RightOfTheArc", {10 + 12 * kS, 10 - 12 * kS}, 2, -2, 2.5 * kPi, 10 + 2.5 * kPi, 0.07},
+        CentreCase{"OnTheArc", {10 + 10 * kS, 10 - 10 * kS}, 2, 0, 2.5 * kPi, 10 + 2.5 * kPi, 0.01}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(RoadGeometry, DistanceToCenterWritesMinusOneFirstAndNothingForAnUnknownRoad) {

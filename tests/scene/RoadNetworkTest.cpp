@@ -69,9 +69,19 @@ void BuildT() {
 INSTANTIATE_TEST_SUITE_P(
     Scenes, RoadNetwork,
     ::testing::Values(
-        NetworkCase{"OneRoad", [] { RoadScene::Straight({0, 0}, {10, 0}); }, {}, 1, 2},
+        NetworkCase{"OneRoad",
+                    [] {
+                        RoadScene::Straight({0, 0}, {10, 0});
+                    },
+                    {},
+                    1,
+                    2},
         // Each outline is cut at four crossings; the edge pieces inside the other road go.
-        NetworkCase{"X", BuildX, {{{3, 3}, {1, 1}}, {{-3, 3}, {-1, 1}}, {{-3, -3}, {-1, -1}}, {{3, -3}, {1, -1}}}, 6, 12},
+        NetworkCase{"X",
+                    BuildX,
+                    {{{3, 3}, {1, 1}}, {{-3, 3}, {-1, 1}}, {{-3, -3}, {-1, -1}}, {{3, -3}, {1, -1}}},
+                    6,
+                    12},
         // Host ids may repeat; the two roads' records must still stay apart.
         NetworkCase{"XOfRoadsWithOneId",
                     BuildXOfOneId,
@@ -88,11 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     2,
                     4},
-        NetworkCase{"ADisabledRoadTakesNoPart",
-                    [] { roadm_Disable(RoadScene::MakeX().alongY); },
-                    {},
-                    1,
-                    2},
+        NetworkCase{"ADisabledRoadTakesNoPart", [] { roadm_Disable(RoadScene::MakeX().alongY); }, {}, 1, 2},
         NetworkCase{"ARemovedRoadTakesNoPart", [] { roadm_RemoveRoad(RoadScene::MakeX().alongX); }, {}, 1, 2},
         NetworkCase{"AnEnabledRoadTakesPartAgain",
                     [] {
@@ -136,8 +142,14 @@ TEST(RoadIntersectionOrder, IsAStrictWeakOrderingForAnyValues) {
     Road* b = manager.AddRoad(0, 0);
     ASSERT_TRUE(a && b);
     b->id = a->id;  // two roads of one id
-    const double values[] = {std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
-                             INFINITY, -INFINITY, 0.0, -0.0, 1.0, 1e308};
+    const double values[] = {std::numeric_limits<double>::quiet_NaN(),
+                             -std::numeric_limits<double>::quiet_NaN(),
+                             INFINITY,
+                             -INFINITY,
+                             0.0,
+                             -0.0,
+                             1.0,
+                             1e308};
     std::vector<RoadIntersection> records;
     for (int roadIndex = 0; roadIndex < 2; ++roadIndex)
         for (int segment = 0; segment < 2; ++segment)
@@ -150,7 +162,9 @@ TEST(RoadIntersectionOrder, IsAStrictWeakOrderingForAnyValues) {
                 records.push_back(r);
             }
     auto less = RoadIntersectionBefore;
-    auto equivalent = [&](const RoadIntersection& x, const RoadIntersection& y) { return !less(x, y) && !less(y, x); };
+    auto equivalent = [&](const RoadIntersection& x, const RoadIntersection& y) {
+        return !less(x, y) && !less(y, x);
+    };
     for (const RoadIntersection& x : records) {
         EXPECT_FALSE(less(x, x));
         for (const RoadIntersection& y : records) {

@@ -140,15 +140,14 @@ TEST_P(CornerTargets, GiveTheProjectedDepthOrKeepTheCornerSharp) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CornerTargets,
-    ::testing::Values(TargetCase{"OnTheBisector", {kSin45 * 2, kSin45 * 2}, 2},
-                      TargetCase{"OffTheBisectorProjects", {3, 1}, 4 * kSin45},
-                      TargetCase{"WithinFiveCentimetres", {0.03, 0.03}, 0},
-                      TargetCase{"BehindTheCorner", {-1, -1}, 0},
-                      TargetCase{"AcrossTheBisector", {1, -1}, 0},
-                      TargetCase{"NotANumber", {NAN, 1}, 0}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, CornerTargets,
+                         ::testing::Values(TargetCase{"OnTheBisector", {kSin45 * 2, kSin45 * 2}, 2},
+                                           TargetCase{"OffTheBisectorProjects", {3, 1}, 4 * kSin45},
+                                           TargetCase{"WithinFiveCentimetres", {0.03, 0.03}, 0},
+                                           TargetCase{"BehindTheCorner", {-1, -1}, 0},
+                                           TargetCase{"AcrossTheBisector", {1, -1}, 0},
+                                           TargetCase{"NotANumber", {NAN, 1}, 0}),
+                         [](const auto& info) { return info.param.name; });
 
 // Roads of 10 m crossing: from (3, 3) each edge runs 2 m to the road's end cap, a 90-degree bend.
 TEST_F(RoadScene, AWishTooDeepForShortPiecesGivesTheDeepestThatFits) {

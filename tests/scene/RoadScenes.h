@@ -20,7 +20,6 @@ protected:
     void TearDown() override { g_simulation.Release(); }
 
 public:
-
     static RoadManager& Roads() { return *RoadManager::Of(*g_simulation); }
     static Road& RoadOf(int id) { return *Roads().GetRoad(id); }
 
@@ -34,7 +33,8 @@ public:
     // A road from the start through the relative points of nodes 1, 2, ...
     static int Chain(Vector2 start, const std::vector<Vector2>& relative, double width = 3) {
         int id = roadm_AddRoad(-1, start.x, start.y);
-        for (size_t k = 0; k < relative.size(); ++k) roadm_SetPoint(id, int(k) + 1, relative[k].x, relative[k].y);
+        for (size_t k = 0; k < relative.size(); ++k)
+            roadm_SetPoint(id, int(k) + 1, relative[k].x, relative[k].y);
         roadm_SetLaneWidth(id, width, width);
         return id;
     }
@@ -53,7 +53,9 @@ public:
         for (int k = 0; k < roadm_GetPointCount(id); ++k) nodes.push_back(Absolute(id, k));
         return nodes;
     }
-    static std::vector<Vector2> Points(const Array<Vector2>& a) { return std::vector<Vector2>(a.begin(), a.end()); }
+    static std::vector<Vector2> Points(const Array<Vector2>& a) {
+        return std::vector<Vector2>(a.begin(), a.end());
+    }
 
     // Two roads crossing at the origin, along x and along y: 40 m long with lanes of 3 + 3 unless told.
     struct Cross {
