@@ -975,7 +975,7 @@ NX_API int NX_CALL roadm_GetHandlePosition(int id, int handle, double* x, double
 NX_API int NX_CALL roadm_GetPointCount(int id);
 /* Relative and absolute point of node 0 .. n - 1; 1, or 0 for another node. */
 NX_API int NX_CALL roadm_GetPoint(int id, int node, double* relX, double* relY, double* absX, double* absY);
-/* Sets the relative point of a node from 0 to 999, growing the road with nodes at (0, 0) when needed; 1,
+/* Sets the relative point of a node from 0 to 99, growing the road with nodes at (0, 0) when needed; 1,
  * or 0 for another node or a point that is not finite. */
 NX_API int NX_CALL roadm_SetPoint(int id, int node, double x, double y);
 /* Turns the road about (px, py) so that segment 1 points at the angle; 1 or 0. */
@@ -990,7 +990,7 @@ NX_API int NX_CALL roadm_Unsplit(int id, int node);
 /* Removes node node - 1 (2 <= node <= n - 1): two segments become one. 1 (also when out of range). */
 NX_API int NX_CALL roadm_Weld(int id, int node);
 /* Inserts a node at (x, y) as node node - 1 (2 <= node <= n). 1 (also when out of range), or 0 for a
- * point that is not finite or a road of 1000 nodes. */
+ * point that is not finite or a road of 100 nodes. */
 NX_API int NX_CALL roadm_Unweld(int id, int node, double x, double y);
 /* Lane widths left and right of the centre line, each at least 0.1 m; 1. */
 NX_API int NX_CALL roadm_SetLaneWidth(int id, double left, double right);

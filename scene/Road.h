@@ -35,8 +35,9 @@ public:
     static constexpr double kMinLaneWidth = 0.1;       // m
     static constexpr double kMinSegmentLength = 1.01;  // m, what SetLength and SetRadius keep
     // A road never grows beyond this many nodes: every edit resamples the road and rebuilds the network,
-    // whose crossing tests grow with the square of the outline.
-    static constexpr int kMaxNodes = 1000;
+    // whose crossing tests grow with the square of the outline (a road of tight arcs that cross each other
+    // has some sixty outline points and dozens of self-crossings per node).
+    static constexpr int kMaxNodes = 100;
 
     // A one-metre straight road from (x, y) along +x, lanes 3 m wide. The manager appends it and updates it.
     Road(SceneManagerBase& manager, int id, double x, double y);

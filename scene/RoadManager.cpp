@@ -7,6 +7,7 @@
 #include <new>
 
 #include "geometry/BoxTests.h"
+#include "geometry/Log.h"
 #include "geometry/PlaneGeometry.h"
 #include "geometry/Polygon2D.h"
 #include "geometry/Polyline2D.h"
@@ -20,6 +21,9 @@ constexpr double kRectMargin = 0.01;     // grows every rectangle of the crossin
 constexpr double kCoverOffset = 0.001;   // how far on either side of a piece the cover test looks
 constexpr double kMinPieceExtent = 0.2;  // smaller pieces take no part in corners
 constexpr double kMinCrossToNode = 1.0;
+// The crossings one build records at the most: every later stage costs the square of the records. A
+// scene of 250 road crossings needs some 2000; beyond the limit the remaining outlines count as uncut.
+constexpr int kMaxIntersections = 2048;
 
 void Append(Array<Vector2>& out, const Vector2& p) {
     if (!out.Append(p)) throw std::bad_alloc();
@@ -100,6 +104,7 @@ void RoadManager::UpdateNetwork() {
 void RoadManager::BuildIntersections() {
     intersections.SetSize(0, false);
     const Array<RefPtr<SceneObject>>& list = Objects();
+    bool full = false;
     auto append = [&](Road* road, int index, const Vector2& point, const Vector2& from, const Vector2& to,
                       int segment, bool crossing) {
         RoadIntersection record;
@@ -127,7 +132,7 @@ void RoadManager::BuildIntersections() {
             if (!Overlap(ra, rb)) continue;
             const Array<Vector2>& ob = b->Outline();
             int nb = ob.Count();
-            for (int sa = 1; sa < (j == i ? na - 1 : na); ++sa) {
+            for (int sa = 1; sa < (j == i ? na - 1 : na) && !full; ++sa) {
                 Rect boxA = SegmentBox(oa[sa - 1], oa[sa]);
                 if (!Overlap(boxA, rb)) continue;
                 for (int sb = j == i ? sa + 1 : 1; sb < nb; ++sb) {
@@ -139,10 +144,16 @@ void RoadManager::BuildIntersections() {
                         continue;
                     append(a, i, x, oa[sa - 1], oa[sa], sa - 1, true);
                     append(b, j, x, ob[sb - 1], ob[sb], sb - 1, true);
+                    if (intersections.Count() >= kMaxIntersections) {
+                        full = true;
+                        break;
+                    }
                 }
             }
         }
     }
+    if (full && crossingLimitHits++ == 0)
+        Log(L"... RoadManager::BuildIntersections stopped at %d crossings", kMaxIntersections);
     if (intersections.Count() >= 2)
         std::sort(intersections.begin(), intersections.end(), RoadIntersectionBefore);
 }

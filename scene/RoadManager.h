@@ -93,6 +93,7 @@ private:
     Array<Vector2> candidatePoints;
     Array<Vector2> piecePolyline;  // collects one piece while the junctions are built
     Array<Vector2> arcPolyline;    // holds one rounding arc
+    int crossingLimitHits = 0;     // builds that stopped at the crossing limit
     mutable int junctionDrawFailures = 0;
     mutable int roadDrawFailures = 0;
 };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/Log.h"
 #include "support/GeometryExpect.h"
 #include "tests/scene/RoadScenes.h"
 
@@ -209,6 +210,30 @@ TEST_F(RoadScene, CrossSectionPointLiesOnTheCentreLineAwayFromNodes) {
     EXPECT_EQ(roads.crossRoadId, -1);
     roads.SetCross(id, 5, 1, false);
     EXPECT_EQ(roads.crossRoadId, -1);
+}
+
+}  // namespace
+
+namespace {
+
+// Tight arcs that cross each other many times over: the build stops recording crossings at its limit,
+// once logged, and every road still gives its pieces.
+TEST_F(RoadScene, ATangleOfTightArcsStopsAtTheCrossingLimit) {
+    ClearLog();
+    std::vector<Vector2> tangle(20, Vector2(-0.5, 0.9));
+    tangle[0] = Vector2(10, 0);
+    Chain({0, 0}, tangle);
+    Straight({100, 0}, {120, 0});
+    const RoadManager& roads = Roads();
+    EXPECT_LE(roads.Intersections().Count(), 2048 + 4);
+    EXPECT_GT(roads.Junctions().Count(), 1);
+    int lines = 0;
+    for (const std::string& line : KeptLogLines())
+        lines += line.find("RoadManager::BuildIntersections stopped at 2048 crossings") != std::string::npos;
+    EXPECT_EQ(lines, 1) << "logged once however often the network is rebuilt";
+    bool farRoadCounted = false;
+    for (const RoadIntersection& record : roads.Intersections()) farRoadCounted |= record.point.x >= 100;
+    EXPECT_TRUE(farRoadCounted) << "the ends of a later road are still recorded";
 }
 
 }  // namespace
