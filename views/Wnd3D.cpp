@@ -8,6 +8,7 @@
 #include "platform/Dc.h"
 #include "platform/Timer.h"
 #include "platform/Window.h"
+#include "scene/RoadManager.h"
 #include "simulation/EvalWorker.h"
 #include "simulation/Simulation.h"
 #include "vehicles/MultiBody.h"
@@ -71,10 +72,11 @@ void DrawEvaluationLayers(RefAPI& r, const Simulation& sim, double displayTime) 
 void DrawHelperLayers(RefAPI& r, const Simulation& sim, bool playing) {
     const SceneManagers& scene = sim.Scene();
     const bool toPlane = g_theme.GetHelpersToPlane();
+    RoadManager::DrawJunctionsIn(scene.roads.Get(), &r);
     DrawManager(scene.polys.Get(), r);
     r.FlushDrawList();
     if (!playing) r.SetDepthTest(false);
-    DrawManager(scene.roads.Get(), r);
+    RoadManager::DrawRoadsIn(scene.roads.Get(), &r);
     DrawManagerSelected(scene.polys.Get(), r);
     DrawManagerSelected(scene.bmpPlanes.Get(), r);
     if (!toPlane) {
@@ -171,6 +173,7 @@ void Wnd3D::DrawInsetViews(NxWindow* window, double gridX, double gridY, bool pl
         sim->DrawBodies(r, displayTime, 0);
         sim->DrawBodyExtras(r, kTimeUnset);
         r->FlushDrawList();
+        RoadManager::DrawJunctionsIn(scene.roads.Get(), r);
         DrawManager(scene.polys.Get(), *r);
         DrawManager(scene.signs.Get(), *r);
         r->FlushDrawList();

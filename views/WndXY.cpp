@@ -6,6 +6,7 @@
 #include "geometry/VectorMath.h"
 #include "platform/Timer.h"
 #include "platform/Window.h"
+#include "scene/RoadManager.h"
 #include "simulation/EvalWorker.h"
 #include "simulation/Simulation.h"
 #include "views/BackgroundImage.h"
@@ -93,7 +94,7 @@ void PaintTopScene(RefAPI& r, const Simulation& sim, bool playing, bool toCanvas
         r.FlushDrawList();
         draw();
     };
-    pass([&] { DrawManager(scene.roads.Get(), r); });
+    pass([&] { RoadManager::DrawRoadsIn(scene.roads.Get(), &r); });
     pass([&] { DrawManagerSelected(scene.bmpPlanes.Get(), r); });
     pass([&] {
         DrawManager(scene.polys.Get(), r);
