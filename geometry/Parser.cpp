@@ -163,6 +163,18 @@ bool Parser::ReadWord(bool restOfLine) {
     return true;
 }
 
+bool Parser::RawLine(std::string& text) {
+    text.clear();
+    if (!file) return false;
+    int c = Read();
+    if (c == EOF) return false;
+    for (; c != '\n' && c != EOF; c = Read())
+        if (text.size() < size_t(kTokenBufferSize - 1)) text.push_back(char(c));
+    if (c == '\n') ++line;
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    return true;
+}
+
 long Parser::Tell() const {
     if (!file) return -1;
     long position = std::ftell(file);
