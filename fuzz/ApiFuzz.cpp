@@ -195,7 +195,8 @@ const std::vector<ApiCall>& AllCalls() {
     static const std::vector<ApiCall> calls = [] {
         std::vector<ApiCall> all;
         for (Family family : {SimCalls(), BodyCalls(), KinematicSeqCalls(), CollisionCalls(), ThemeCalls(),
-                              WndCalls(), BarrierCalls(), MultiBodyCalls(), CarCalls(), CarSeqCalls()})
+                              WndCalls(), BarrierCalls(), MultiBodyCalls(), CarCalls(), CarSeqCalls(),
+                              DxfCalls()})
             all.insert(all.end(), family.begin(), family.end());
         return all;
     }();

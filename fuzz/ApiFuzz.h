@@ -280,9 +280,10 @@ Family BarrierCalls();
 Family MultiBodyCalls();
 Family CarCalls();
 Family CarSeqCalls();
+Family DxfCalls();
 
 // Every row, in a fixed order: sim_, body_, kinematicseq_, collision_, theme_, wnd_, barrier_, mbody_,
-// car_, carseq_.
+// car_, carseq_, dxf_.
 const std::vector<ApiCall>& AllCalls();
 // The row's index in AllCalls(), or -1.
 int IndexOfCall(const std::string& name);

@@ -24,7 +24,7 @@ struct DxfBlock {
 // Past a limit the reader goes on without the excess and logs it once.
 struct DxfLimits {
     int maxNesting = 16;                   // inserts inside inserted blocks
-    int64_t maxInsertedGroups = 2000000;   // groups read inside inserted blocks, every copy counted, plus one
+    int64_t maxInsertedGroups = 1000000;   // groups read inside inserted blocks, every copy counted, plus one
                                            // per copy
     int maxSegments = 2000000;
     int maxFaces = 2000000;
