@@ -55,7 +55,7 @@ void CheckDrawing(const DxfStore& s, const DxfLimits& limits) {
     if (s.faces.Count() == 0) {
         fuzz::Expect(s.bounds.IsEmpty() && s.bounds.centre == Vector3());
     } else {
-        const double tolerance = 1e-9 * (1 + Vector3::Length(faceHi - faceLo));
+        const double tolerance = 1e-12 * (1 + Vector3::Length(faceLo) + Vector3::Length(faceHi));
         fuzz::Expect(Vector3::Length(s.bounds.GetMinCorner() - faceLo) <= tolerance);
         fuzz::Expect(Vector3::Length(s.bounds.GetMaxCorner() - faceHi) <= tolerance);
     }

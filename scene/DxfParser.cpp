@@ -19,8 +19,13 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
-std::string_view Trimmed(std::string_view text) {
+std::string_view WithoutLeadingBlanks(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    return text;
+}
+
+std::string_view Trimmed(std::string_view text) {
+    text = WithoutLeadingBlanks(text);
     while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
     return text;
 }
@@ -126,7 +131,8 @@ void DxfParser::ReadBlocks() {
         DxfBlock block;
         block.position = Tell();
         while ((have = NextGroup()) && code != 0) {
-            std::string_view text = Trimmed(value);
+            // The name as an INSERT's string slot holds it, so that the two compare byte for byte.
+            std::string_view text = WithoutLeadingBlanks(value).substr(0, kStringSlotLength);
             if (code == 2) {
                 size_t n = std::min(text.size(), sizeof block.name - 1);
                 std::memcpy(block.name, text.data(), n);
@@ -167,9 +173,7 @@ void DxfParser::ReadEntities() {
 
 void DxfParser::StoreValue() {
     if (code >= 1 && code <= 9) {
-        std::string_view text = value;
-        while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-        strings[code - 1].assign(text.substr(0, kStringSlotLength));
+        strings[code - 1].assign(WithoutLeadingBlanks(value).substr(0, kStringSlotLength));
     } else if (code >= 10 && code <= 59) {
         Real(code) = Parser::ToDouble(value.c_str());
         if (code == 13 || code == 23 || code == 33) fourthCornerGiven = true;

@@ -6,7 +6,7 @@
 # the C interface (fuzz_api) on the hand-made call sequences that fuzz_api_seeds writes.
 # Exits non-zero when a target crashes or breaks a contract; the input that did it is left in
 # build-fuzz/artifacts/. NX_FUZZ_SECONDS sets the time per reader (default 10), NX_FUZZ_API_SECONDS the
-# time of the C interface (default 30).
+# time of the C interface (default 30), NX_JOBS the build jobs (default 6).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
@@ -17,7 +17,7 @@ formats=(tqn ase zrm zrs 3ds mbody image dxf)
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DNX_FUZZ=ON -DNX_SANITIZE=ON -DNX_BENCH=OFF >/dev/null
-cmake --build "$build" -j 6 --target "${formats[@]/#/fuzz_}" fuzz_api fuzz_api_seeds
+cmake --build "$build" -j "${NX_JOBS:-6}" --target "${formats[@]/#/fuzz_}" fuzz_api fuzz_api_seeds
 
 # seeds <format> <corpus folder>: the fixtures (and real models) whose extension belongs to the format.
 seeds() {
