@@ -442,12 +442,13 @@ void DxfParser::CompleteInsert() {
     const int endingCode = code;
     const std::string endingValue = value;
     const bool endingEnded = ended;
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
+    bool exhausted = false;
+    for (int row = 0; row < rows && !exhausted; ++row) {
+        for (int column = 0; column < columns && !exhausted; ++column) {
             if (insertedGroups >= limits.maxInsertedGroups) {
                 LogOnce(loggedCopies, L"... DxfParser::ReadEntities too many block copies, the rest skipped <%ls>");
-                row = rows;
-                break;
+                exhausted = true;
+                continue;
             }
             const Vector3 offset = Matrix4::TransformDirection(Vector3(column * columnSpacing, row * rowSpacing, 0),
                                                                rotation);

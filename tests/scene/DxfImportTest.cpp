@@ -350,6 +350,21 @@ TEST(DxfLimitsTest, PastTheStorageLimitTheRestIsDroppedAndLoggedOnce) {
     EXPECT_EQ(CountLogged("DxfParser::ReadEntities too many lines, faces or vertices, the rest dropped"), 1);
 }
 
+TEST(DxfLimitsTest, AnArrayOfTheLargestCountsStopsAtTheCopyBudget) {
+    ScratchFolder folder;
+    DxfLimits limits;
+    limits.maxInsertedGroups = 1000;
+    const std::string most = std::to_string(INT32_MAX);
+    for (const Groups& counts : {Groups{{70, most}, {71, most}}, Groups{{70, "1"}, {71, most}}}) {
+        Imported in(folder.Write("array.dxf", Drawing(Insert("B", {}, counts), Block("B", Line({0, 0, 0}, {1, 0, 0})))),
+                    limits);
+        ASSERT_TRUE(in.ok);
+        EXPECT_GT(in.store.SegmentCount(), 10);
+        EXPECT_LE(in.store.SegmentCount(), 1000);
+        EXPECT_EQ(CountLogged("too many block copies"), 1);
+    }
+}
+
 // ---- files that are not drawings ----
 
 struct BrokenCase {
