@@ -99,7 +99,8 @@ bool DxfParser::NextGroup() {
         ended = true;
         return false;
     }
-    if (text.front() == '+') text.remove_prefix(1);
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // the byte-order mark of a UTF-8 file
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), code);
     if (error != std::errc() || stop != text.data() + text.size() || !RawLine(value)) {
         broken = true;

@@ -42,7 +42,8 @@ public:
     // Reads the whole file into `into` (which should be empty), then moves the drawing so that its x-y
     // centre lies at the origin and its lowest point at z = 0, and sorts the faces by colour number.
     // A missing file is logged by Parser; a file that is not DXF (no section, a group code that is not
-    // an integer, a group without its value line, a read error) or any failure while reading logs
+    // an integer, a group without its value line, a blank line amid the groups) or any failure while
+    // reading (storage that cannot be had, a place in the file that cannot be found again) logs
     // "... DxfParser::DxfParser failed <path>". Succeeded() says which.
     DxfParser(const wchar_t* path, DxfStore& into, const DxfLimits& limits = DxfLimits());
 

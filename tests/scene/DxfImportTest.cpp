@@ -404,6 +404,9 @@ TEST(DxfFiles, TrailingBlankLinesAndBytesAfterTheEndGroupAreFine) {
         EXPECT_TRUE(in.ok);
         EXPECT_EQ(in.store.SegmentCount(), 1);
     }
+    Imported marked(folder.Write("bom.dxf", "\xEF\xBB\xBF" + Drawing(Line({0, 0, 0}, {1, 0, 0}))));
+    EXPECT_TRUE(marked.ok) << "a UTF-8 file that begins with its byte-order mark";
+    EXPECT_EQ(marked.store.SegmentCount(), 1);
     Imported noEnd(folder.Write("noend.dxf", Lines(Join({Section("ENTITIES", Line({0, 0, 0}, {1, 0, 0}))}))));
     EXPECT_TRUE(noEnd.ok) << "a drawing without its EOF group";
     EXPECT_EQ(noEnd.store.SegmentCount(), 1);
