@@ -17,6 +17,14 @@ using namespace dxftest;
 
 namespace {
 
+// What a crafted file may take to load: a second in an optimised build; the builds with checks (no
+// NDEBUG, sanitizers) run several times slower.
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+constexpr double kLoadSeconds = 1.0;
+#else
+constexpr double kLoadSeconds = 10.0;
+#endif
+
 struct Extent {
     Vector3 lo{HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
     void Take(const Vector3& p) {
@@ -268,7 +276,7 @@ TEST(DxfCrafted, ABlockArrayPlacesEveryCopyByItsSpacingWithTheBasePointOnTheInse
 TEST(DxfCrafted, ABlockInsertingItselfIsReadOnceAndLoggedOnce) {
     Imported in(Crafted("self_insert.dxf"));
     ASSERT_TRUE(in.ok);
-    EXPECT_LT(in.seconds, 1.0);
+    EXPECT_LT(in.seconds, kLoadSeconds);
     // SELF's line; PING's and PONG's lines, PONG's insert of PING skipped; then the line after them.
     ASSERT_EQ(in.store.SegmentCount(), 4);
     EXPECT_EQ(std::vector<int>(in.store.lineColors.begin(), in.store.lineColors.end()),
@@ -290,7 +298,7 @@ TEST(DxfCrafted, InsertsNestedDeeperThanSixteenAreSkipped) {
 TEST(DxfCrafted, AHugeInsertArrayStopsAtTheCopyBudgetAndTheFileReadsOn) {
     Imported in(Crafted("insert_array.dxf"));
     ASSERT_TRUE(in.ok);
-    EXPECT_LT(in.seconds, 1.0);
+    EXPECT_LT(in.seconds, kLoadSeconds);
     EXPECT_EQ(CountLogged("DxfParser::ReadEntities too many block copies, the rest skipped"), 1);
     const int faces = in.store.faces.Count();
     EXPECT_GT(faces, 1000);
@@ -310,7 +318,7 @@ TEST(DxfCrafted, AHugeInsertArrayStopsAtTheCopyBudgetAndTheFileReadsOn) {
 TEST(DxfCrafted, HugeAndNonFiniteValuesAreBoundedOrSkippedAndTheFileReadsOn) {
     Imported in(Crafted("huge_values.dxf"));
     ASSERT_TRUE(in.ok);
-    EXPECT_LT(in.seconds, 1.0);
+    EXPECT_LT(in.seconds, kLoadSeconds);
     const int n = in.store.SegmentCount();
     ASSERT_GE(n, 73) << "the arc to 1e306 degrees and the circle of radius 1, 36 segments each";
     ASSERT_LE(n, 36 + 36 + 36 + 1);
