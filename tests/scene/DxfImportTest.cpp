@@ -113,6 +113,28 @@ TEST(DxfBounds, AreTheBoxOfTheFacesAsStoredAndZeroWithoutFaces) {
     EXPECT_EQ(lines.store.bounds.centre, Vector3());
 }
 
+// A drawing far from the origin, of lines only, of faces only, or of both: the empty part does not
+// pull the centre towards the origin.
+TEST(DxfCentring, MovesADrawingFarFromTheOriginWhetherItHoldsLinesFacesOrBoth) {
+    ScratchFolder folder;
+    const Groups line = Line({100, 200, 30}, {104, 202, 31});
+    const Groups face = Face({{110, 190, 35}, {112, 190, 35}, {110, 194, 36}});
+    struct Case {
+        const char* name;
+        Groups entities;
+        Vector3 firstPoint;  // where the first stored point lands
+    } cases[] = {{"lines", line, {-2, -1, 0}},
+                 {"faces", face, {-1, -2, 0}},
+                 {"both", Join({line, face}), {-6, 4, 0}}};
+    for (const Case& c : cases) {
+        Imported in(folder.Write("far.dxf", Drawing(c.entities)));
+        ASSERT_TRUE(in.ok) << c.name;
+        ExpectCentredOnTheGround(in.store);
+        const Vector3 first = in.store.lines.Count() ? in.store.lines[0] : in.store.faces[0].p0;
+        ExpectVectorNear(first, c.firstPoint, 1e-12, c.name);
+    }
+}
+
 TEST(DxfFaces, AreSortedByColourNumberAndTakeThePaletteColour) {
     ScratchFolder folder;
     const Vector3 a(0, 0, 0), b(1, 0, 0), c(0, 1, 0);
