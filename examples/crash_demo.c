@@ -182,6 +182,222 @@ static void PrintContacts(const int* ids) {
     }
 }
 
+/* ---- The occupant of car B --------------------------------------------------------------------------
+ * The sample occupant sits on the driver's seat of car B, held by a lap belt and a shoulder belt. The
+ * car's mesh is a closed box, its outer shape for the impact and no interior, so the occupant's parts do
+ * not collide with it. What holds the occupant is the car's interior, three bodies welded to the car by
+ * locked hinges: the seat cushion, on which the seated parts rest with friction, its backrest and the
+ * floor under the feet; and the belts, tied to the car once the parts stand where they start. */
+
+typedef struct {
+    int id;           /* the multibody, -1 when it could not be made */
+    int pelvis, head; /* part body ids */
+    double mass;      /* kg */
+} Occupant;
+
+/* A body of the interior: its size (m) and mass (kg). */
+typedef struct {
+    double size[3];
+    double mass;
+} Fixture;
+
+static const Fixture kSeat = {{0.5, 0.5, 0.12}, 15.0};
+static const Fixture kFloor = {{0.4, 0.5, 0.05}, 5.0};
+static const Fixture kBackrest = {{0.1, 0.5, 0.9}, 12.0}; /* with the head restraint */
+/* The middle of the seat's top in car B's frame (x forward, y left, z up from the car's centre of mass):
+ * the driver's seat, 0.26 m above the ground; the pelvis sits 0.1 m behind the middle. */
+static const double kSeatTop[3] = {0.0, 0.4, -0.28};
+static const double kPelvisBehindSeat = 0.1;  /* m */
+static const double kKneeAngle = 64 / DEG;    /* the lower legs turned forward from hanging */
+static const double kAnkleAngle = -30 / DEG;  /* the feet turned back towards level, at their limit */
+static const double kClearance = 0.025;       /* m the occupant starts above the seat and the floor */
+
+/* <folder of data>/multibodies/occupant.def from the path of the car model in <folder of data>/models. */
+static int OccupantPath(wchar_t* path, size_t size, const wchar_t* model) {
+    const wchar_t* models = wcsstr(model, L"/models/");
+    if (!models) return 0;
+    return swprintf(path, size, L"%.*ls/multibodies/occupant.def", (int)(models - model), model) > 0;
+}
+
+/* A body that moves with the car from time 0, at a point given in the car's frame (the car stands level,
+ * turned by its heading). */
+static void StartWithCar(int id, const Car* car, double cog, const double* local) {
+    double c = cos(car->heading / DEG), s = sin(car->heading / DEG);
+    body_SetInitialPosition(id, car->x + c * local[0] - s * local[1], car->y + s * local[0] + c * local[1],
+                            cog + local[2]);
+    body_SetInitialRotation(id, 0, 0, car->heading / DEG, 0);
+    body_SetInitialLinearVelocity(id, car->speed / KMH * c, car->speed / KMH * s, 0);
+}
+
+/* A point of the car's frame at the unit scale of the car's mesh: the car scales its box model to its
+ * length, its width and the height from its underside to its top. */
+static void CarUnitPoint(int carId, const double* base, const double* local, double* unit) {
+    double size[3] = {1, 1, 1}, underside = 0;
+    body_GetSize(carId, &size[0], &size[1], &size[2]);
+    car_GetHeight(carId, &underside);
+    double scale[3] = {size[0] / base[0], size[1] / base[1], (size[2] - underside) / base[2]};
+    for (int k = 0; k < 3; ++k) unit[k] = local[k] / scale[k];
+}
+
+/* A box of the interior whose top's middle is at the point of the car's frame, welded to the car at its
+ * centre. The car's box model serves as its mesh; the joint's anchors are given in each body's model. Its
+ * id, or -1. */
+static int AddFixture(int occupant, int carId, const Car* car, const wchar_t* model, const Fixture* fixture,
+                      const double* top, const wchar_t* name) {
+    int id = sim_AddBody(-1);
+    double base[3] = {1, 1, 1}, cog = 0, unit[3];
+    if (id < 0 || !body_SetSurface(id, model)) return -1;
+    body_GetSize(id, &base[0], &base[1], &base[2]);
+    car_GetCOGheight(carId, &cog);
+    body_SetSize(id, fixture->size[0], fixture->size[1], fixture->size[2]);
+    body_SetMass(id, fixture->mass);
+    double centre[3] = {top[0], top[1], top[2] - fixture->size[2] / 2};
+    StartWithCar(id, car, cog, centre);
+    CarUnitPoint(carId, base, centre, unit);
+    if (!mbody_AddJoint(occupant, name, carId, id, 3, unit[0], unit[1], unit[2], 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0,
+                        0, 1, 0, 0, 0, 1, 0, 0, 0, 0))
+        return -1;
+    mbody_AddNoContact(occupant, id, carId);
+    return id;
+}
+
+static int PartIndex(int occupant, const wchar_t* name) {
+    for (int i = 0; i < mbody_GetBodyCount(occupant); ++i) {
+        const wchar_t* part = NULL;
+        if (mbody_GetBodyName(occupant, i, &part) && part && wcscmp(part, name) == 0) return i;
+    }
+    return -1;
+}
+
+static int JointIndex(int occupant, const wchar_t* name) {
+    for (int j = 0; j < mbody_GetJointCount(occupant); ++j) {
+        const wchar_t* joint = NULL;
+        if (mbody_GetJointName(occupant, j, &joint) && joint && wcscmp(joint, name) == 0) return j;
+    }
+    return -1;
+}
+
+/* The driver's posture: the sample sits as on a chair; the lower legs reach forward to the floor. */
+static void SitAsInACar(int occupant) {
+    static const wchar_t* const knees[] = {L"knee_l", L"knee_r"};
+    static const wchar_t* const ankles[] = {L"ankle_l", L"ankle_r"};
+    for (int k = 0; k < 2; ++k) {
+        mbody_SetJointRotation(occupant, JointIndex(occupant, knees[k]), kKneeAngle, 0, 0);
+        mbody_SetJointRotation(occupant, JointIndex(occupant, ankles[k]), kAnkleAngle, 0, 0);
+    }
+}
+
+/* The part's centre (x, z) in the occupant's frame and the depth of its underside below its centre when
+ * it is turned by the pitch about y. */
+typedef struct {
+    double x, z, depth;
+} PartLow;
+
+static PartLow PartLowPoint(int occupant, int index, double pitch) {
+    PartLow low = {0, 0, 0};
+    double a = 0, b = 0, c = 0;
+    mbody_GetBodyParams(occupant, mbody_GetBodyID(occupant, index), NULL, NULL, NULL, NULL, NULL, NULL, &low.x,
+                        NULL, &low.z, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+                        NULL, NULL, NULL, NULL);
+    mbody_GetBodySize(occupant, index, &a, &b, &c);
+    low.depth = sqrt(a * sin(pitch) * a * sin(pitch) + c * cos(pitch) * c * cos(pitch));
+    return low;
+}
+
+/* The back of the trunk in the occupant's frame: the rearmost point of the pelvis and the thorax. */
+static double BackOfTrunk(int occupant) {
+    static const wchar_t* const trunk[] = {L"pelvis", L"thorax"};
+    double back = 1e9;
+    for (int k = 0; k < 2; ++k) {
+        int i = PartIndex(occupant, trunk[k]);
+        double x = 0, a = 0;
+        mbody_GetBodyParams(occupant, mbody_GetBodyID(occupant, i), NULL, NULL, NULL, NULL, NULL, NULL, &x, NULL,
+                            NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+                            NULL, NULL, NULL, NULL);
+        mbody_GetBodySize(occupant, i, &a, NULL, NULL);
+        if (x - a < back) back = x - a;
+    }
+    return back;
+}
+
+/* The lowest underside of the seated parts (none turned) in the occupant's frame. */
+static double SeatedUnderside(int occupant) {
+    double lowest = 1e9;
+    for (int i = 0; i < mbody_GetBodyCount(occupant); ++i) {
+        int seated = 0;
+        mbody_GetBodyParams(occupant, mbody_GetBodyID(occupant, i), NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+                            NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+                            &seated, NULL, NULL, NULL, NULL);
+        PartLow low = PartLowPoint(occupant, i, 0);
+        if (seated && low.z - low.depth < lowest) lowest = low.z - low.depth;
+    }
+    return lowest;
+}
+
+/* The occupant on the seat of car B, moving with the car, its feet on the floor; its parts are placed from
+ * the pose of the whole (a reset to time 0), and only then are the belts tied to the car. */
+static Occupant AddOccupant(int carId, const Car* car, const wchar_t* model) {
+    Occupant o = {-1, -1, -1, 0};
+    wchar_t definition[PATH_MAX];
+    double cog = 0;
+    if (!OccupantPath(definition, PATH_MAX, model)) return o;
+    int id = sim_AddMultiBody(-1, definition);
+    int foot = PartIndex(id, L"foot_l");
+    if (id < 0 || foot < 0) return o;
+    car_GetCOGheight(carId, &cog);
+    SitAsInACar(id);
+
+    double origin[3] = {kSeatTop[0] - kPelvisBehindSeat, kSeatTop[1],
+                        kSeatTop[2] - SeatedUnderside(id) + kClearance};
+    PartLow low = PartLowPoint(id, foot, kKneeAngle + kAnkleAngle);
+    double floorTop[3] = {origin[0] + low.x, kSeatTop[1], origin[2] + low.z - low.depth - kClearance};
+    double backrestTop[3] = {origin[0] + BackOfTrunk(id) - kClearance - kBackrest.size[0] / 2, kSeatTop[1],
+                             kSeatTop[2] + kBackrest.size[2]};
+    if (AddFixture(id, carId, car, model, &kSeat, kSeatTop, L"seat") < 0 ||
+        AddFixture(id, carId, car, model, &kFloor, floorTop, L"floor") < 0 ||
+        AddFixture(id, carId, car, model, &kBackrest, backrestTop, L"backrest") < 0)
+        return o;
+    for (int i = 0; i < mbody_GetBodyCount(id); ++i) mbody_AddNoContact(id, mbody_GetBodyID(id, i), carId);
+    StartWithCar(id, car, cog, origin);
+    sim_ResetBody(id, 0);
+    mbody_SetLeader(id, carId);
+
+    o.id = id;
+    o.pelvis = mbody_GetBodyID(id, PartIndex(id, L"pelvis"));
+    o.head = mbody_GetBodyID(id, PartIndex(id, L"head"));
+    o.mass = mbody_GetMass(id);
+    return o;
+}
+
+/* How far the part is ahead of the car's centre of mass along the car's length at time t, m. */
+static double AheadOfCar(int part, int carId, double t) {
+    double p[3] = {0}, c[3] = {0}, roll = 0, pitch = 0, yaw = 0;
+    body_GetPosition(part, t, &p[0], &p[1], &p[2]);
+    body_GetPosition(carId, t, &c[0], &c[1], &c[2]);
+    body_GetRotation(carId, t, &roll, &pitch, &yaw);
+    double forward[3] = {cos(yaw) * cos(pitch), sin(yaw) * cos(pitch), -sin(pitch)};
+    return (p[0] - c[0]) * forward[0] + (p[1] - c[1]) * forward[1] + (p[2] - c[2]) * forward[2];
+}
+
+/* The largest forward travel of the part relative to the car from the last step before the impulse to
+ * the end of the run, m. */
+static double LargestForwardTravel(int part, int carId) {
+    double step = sim_GetIntegrationStep(), start = BeforeImpactTime();
+    double at = AheadOfCar(part, carId, start), largest = 0;
+    for (double t = start; t < kEndTime; t += step) {
+        double travel = AheadOfCar(part, carId, t) - at;
+        if (travel > largest) largest = travel;
+    }
+    return largest;
+}
+
+static void PrintOccupant(const Occupant* o, int carId) {
+    printf("Occupant of car B (%.0f kg) on the driver's seat, lap and shoulder belts; largest forward\n",
+           o->mass);
+    printf("travel relative to the car after the impact: pelvis %.3f m, head %.3f m.\n",
+           LargestForwardTravel(o->pelvis, carId), LargestForwardTravel(o->head, carId));
+}
+
 /* The six times of the pictures: twice before the impact, at it, twice after it and at the end. */
 static void WritePictures(const char* folder) {
     double impact = FirstImpactTime();
@@ -209,6 +425,12 @@ int main(int argc, char** argv) {
         }
         AddBraking(ids[k], &kCars[k]);
     }
+    Occupant occupant = AddOccupant(ids[1], &kCars[1], model);
+    if (occupant.id < 0) {
+        fprintf(stderr, "crash_demo: cannot seat the occupant in car B\n");
+        sim_Delete();
+        return 1;
+    }
     sim_EvalSynchronous(NULL, NULL, 0, -1, 0, -1, -1);
 
     printf("Car B (%.0f kg, %.0f km/h north) runs into the right side of car A (%.0f kg, %.0f km/h east).\n",
@@ -226,6 +448,8 @@ int main(int argc, char** argv) {
     PrintWheelsAndBrakes(ids);
     printf("\n");
     PrintContacts(ids);
+    printf("\n");
+    PrintOccupant(&occupant, ids[1]);
     if (argc > 1) WritePictures(argv[1]);
     sim_Delete();
     return 0;

@@ -196,6 +196,7 @@ const std::vector<ApiCall>& AllCalls() {
         std::vector<ApiCall> all;
         for (Family family : {SimCalls(), BodyCalls(), KinematicSeqCalls(), CollisionCalls(), ThemeCalls(),
                               WndCalls(), BarrierCalls(), MultiBodyCalls(), CarCalls(), CarSeqCalls(),
+                              PolyCalls(), BmpPlaneCalls(),
                               DxfCalls()})
             all.insert(all.end(), family.begin(), family.end());
         return all;

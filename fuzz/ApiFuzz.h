@@ -185,7 +185,9 @@ inline const wchar_t** CallContext::Out<const wchar_t*>() {
 }
 
 // Which argument names the object of the call, and so which object must exist for the call to answer.
-enum class Target { None, Body, Barrier, MultiBody, Car, Contact };
+// Scene: a scene-object call, whose object the host's view does not follow; it must fail when there is
+// no simulation.
+enum class Target { None, Body, Barrier, MultiBody, Car, Contact, Scene };
 
 // The decoding of one argument by its C type.
 template <class T>
@@ -255,6 +257,8 @@ struct ApiCall {
             return !c.scene.FirstIs(std::get<0>(args), kMultiBody);
         } else if constexpr (target == Target::Car) {
             return !c.scene.FirstIs(std::get<0>(args), kCar);
+        } else if constexpr (target == Target::Scene) {
+            return !c.scene.exists;
         } else if constexpr (target == Target::Contact) {
             if (c.scene.workerMayRun) return false;  // the worker may list it meanwhile
             int64_t id = std::get<0>(args);
@@ -280,10 +284,12 @@ Family BarrierCalls();
 Family MultiBodyCalls();
 Family CarCalls();
 Family CarSeqCalls();
+Family PolyCalls();
+Family BmpPlaneCalls();
 Family DxfCalls();
 
 // Every row, in a fixed order: sim_, body_, kinematicseq_, collision_, theme_, wnd_, barrier_, mbody_,
-// car_, carseq_, dxf_.
+// car_, carseq_, polym_, bmpplane_, dxf_.
 const std::vector<ApiCall>& AllCalls();
 // The row's index in AllCalls(), or -1.
 int IndexOfCall(const std::string& name);

@@ -940,6 +940,91 @@ NX_API int NX_CALL mbody_GetLeader(int id, int* carId);
 NX_API void NX_CALL mbody_SetBeltType(int id, int type);
 NX_API int NX_CALL mbody_GetBeltType(int id, int* type);
 
+/* ---- polym_: ground polygons ---------------------------------------------------------------------
+ * A polygon is a closed area (closed, more than 2 points) or a strip along an open polyline, solid or
+ * dashed, that gets its own slope, friction or colour in the terrain at the next helpers_BuildTerrain;
+ * its colour and friction reach a built terrain at once. Every call returns its failure value (-1 for
+ * adding, 0 otherwise) without a simulation or for an unknown id. */
+
+/* Adds a polygon from the screen points (fromScreenPoints != 0; with closed != 0 the last point, which
+ * repeats the first, is left out) or with an empty outline. The wanted id when it is 0 or more, else the
+ * largest id in use + 1; -1 when it cannot be added. */
+NX_API int NX_CALL polym_AddPoly(int id, int fromScreenPoints, int closed);
+/* Handle 0 moves the polygon (its first point to (x, y)); handle i in 1..count moves outline point i - 1,
+ * with snap != 0 its direction from the preceding point snapped to the theme's snap angle. Returns 1. */
+NX_API int NX_CALL polym_SetHandlePosition(int id, int handle, double x, double y, int snap);
+/* Handle 0 gives the first point, i the outline point i - 1; nothing is written for another number.
+ * Returns 1. */
+NX_API int NX_CALL polym_GetHandlePosition(int id, int handle, double* x, double* y);
+NX_API void NX_CALL polym_Select(int id);
+NX_API void NX_CALL polym_Deselect(int id);
+NX_API int NX_CALL polym_IsSelected(int id);
+NX_API void NX_CALL polym_Enable(int id);
+NX_API void NX_CALL polym_Disable(int id);
+/* Number of outline points. */
+NX_API int NX_CALL polym_GetPointCount(int id);
+/* One outline point (m). Returns 1, or 0 for an index outside [0, count). */
+NX_API int NX_CALL polym_GetPoint(int id, int index, double* x, double* y);
+/* Sets one outline point (m); an index at or past the count first grows the outline with (0, 0) points.
+ * Returns 1, or 0 for a negative index or when the outline cannot grow. */
+NX_API int NX_CALL polym_SetPoint(int id, int index, double x, double y);
+/* RGBA colour in [0, 1], default (1, 1, 0, 1); the polygon's part of a built terrain takes it at once. */
+NX_API void NX_CALL polym_SetColor(int id, double r, double g, double b, double a);
+NX_API int NX_CALL polym_GetColor(int id, double* r, double* g, double* b, double* a);
+/* Closed flag, strip width clamped to [0.01, 30] m (default 0.2), dash length to [0, 10] m (0: solid;
+ * used as at least 0.3) and gap length to [0.1, 10] m (default 1); NaN takes the lower bound. */
+NX_API void NX_CALL polym_SetParams(int id, int closed, double width, double dash, double gap);
+/* closed is 1 only for a closed polygon of more than 2 points. Returns 1. */
+NX_API int NX_CALL polym_GetParams(int id, int* closed, double* width, double* dash, double* gap);
+/* Slope switch, the heading phi in which the slope rises and the slope angle psi (rad), and the height z
+ * (m) of the rearmost point along phi; unclamped. */
+NX_API void NX_CALL polym_SetSlopeParams(int id, int on, double phi, double psi, double z);
+NX_API int NX_CALL polym_GetSlopeParams(int id, int* on, double* phi, double* psi, double* z);
+/* Friction switch and coefficient (default 0.78), unclamped; the ground faces of a built terrain take it
+ * at once. */
+NX_API void NX_CALL polym_SetFrictionParams(int id, int on, double mu);
+NX_API int NX_CALL polym_GetFrictionParams(int id, int* on, double* mu);
+NX_API void NX_CALL polym_RemovePoly(int id);
+
+/* ---- bmpplane_: bitmap planes ---------------------------------------------------------------------
+ * An image laid on the ground to scale, turned about its centre and calibrated by two measuring handles.
+ * The scale is in metres per pixel within [0.001, 300] (default 0.01). Every call returns its failure
+ * value (-1 for adding, 1.0 for bmpplane_GetScale, 0 otherwise) without a simulation or for an unknown
+ * id. */
+
+/* Adds a plane centred on (x, y) m for an image of widthPx x heightPx pixels (each at least 1; NaN gives
+ * 1); imageFile may be null and is kept to 259 characters. The id as for polym_AddPoly, or -1. */
+NX_API int NX_CALL bmpplane_AddPlane(int id, double x, double y, double widthPx, double heightPx,
+                                     const wchar_t* imageFile);
+/* Handle 0 the centre, 1 and 2 the measuring handles (kept at least 0.01 m apart; snap != 0 snaps the
+ * direction from the other handle), 3 the label point (dragging it along the measuring line scales the
+ * plane about handle 1), 4 both handles together. Returns 1. */
+NX_API int NX_CALL bmpplane_SetHandlePosition(int id, int handle, double x, double y, int snap);
+/* As above; another number gives the centre. Returns 1. */
+NX_API int NX_CALL bmpplane_GetHandlePosition(int id, int handle, double* x, double* y);
+NX_API void NX_CALL bmpplane_Select(int id);
+NX_API void NX_CALL bmpplane_Deselect(int id);
+NX_API int NX_CALL bmpplane_IsSelected(int id);
+/* Rotation about the centre (rad, counter-clockwise), snapped to the theme's snap angle when snap != 0.
+ * Returns 1. */
+NX_API int NX_CALL bmpplane_SetOrientation(int id, double angle, int snap);
+NX_API int NX_CALL bmpplane_GetOrientation(int id, double* angle);
+NX_API void NX_CALL bmpplane_Enable(int id);
+NX_API void NX_CALL bmpplane_Disable(int id);
+/* Scales the plane about handle 1 so that the handles lie `length` m apart; nothing when they are equal. */
+NX_API void NX_CALL bmpplane_SetLength(int id, double length);
+/* Ground distance between the handles (m). Returns 1. */
+NX_API int NX_CALL bmpplane_GetLength(int id, double* length);
+NX_API double NX_CALL bmpplane_GetScale(int id);
+/* Centre (x, y), the handles' ground points and the scale, in this order; equal handle points put handle 2
+ * a hundredth of the image width further along the image. */
+NX_API void NX_CALL bmpplane_SetParams(int id, double x, double y, double h1x, double h1y, double h2x, double h2y,
+                                       double scale);
+/* The image's brightness key: alpha, low and high (default 1, 0, 1), unclamped. */
+NX_API void NX_CALL bmpplane_SetOpacityParams(int id, double alpha, double low, double high);
+NX_API int NX_CALL bmpplane_GetOpacityParams(int id, double* alpha, double* low, double* high);
+NX_API void NX_CALL bmpplane_RemovePlane(int id);
+
 /* ---- dxf_: the imported site drawing --------------------------------------------------------------
  * One ASCII DXF drawing is held at a time, outside any simulation: sim_New and sim_Delete leave it. Its
  * lines are drawn over the ground in their colour-index colours (0 and 7 in black); its 3DFACE, SOLID

@@ -219,6 +219,8 @@ public:
     void SetDisabled(bool on) { SetFlag(kBodyDisabled, on); }
     void SetAutoEES(bool on) { SetFlag(kBodyAutoEES, on); }
     bool IsMultiBody() const { return GetType() == kBodyTypeMultiBody; }
+    // A body without a surface and box tree takes no part in mesh tests.
+    bool HasCollisionMesh() const { return surface && GetTree(); }
 
     SimulationClock* GetSimulation() const { return simulation; }
     // Number of keys the host may read (0 only when the first key could not be made).

@@ -6,6 +6,7 @@
 
 #include "geometry/Clamp.h"
 #include "geometry/Log.h"
+#include "scene/GroundObjects.h"
 #include "simulation/KeyTime.h"
 #include "views/RendererModule.h"
 #include "views/ViewState.h"
@@ -21,6 +22,7 @@ constexpr double kEarliestMinTime = -30.0;
 
 Simulation::Simulation() : evalWorker(this) {
     restingLinks.Reserve(kListReserve);
+    MakeGroundObjects(*this);
 }
 
 // The worker finishes its current step before any list goes; the lists are then emptied in the order

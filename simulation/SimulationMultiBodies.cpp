@@ -14,10 +14,6 @@ MultiBody* AsMultiBody(const RefPtr<Body>& body) {
     return static_cast<MultiBody*>(body.Get());
 }
 
-bool HasCollisionMesh(const Body& body) {
-    return body.surface && body.GetTree();
-}
-
 PlacedSurface Placed(const Body& body, double t) {
     return {body.surface.Get(), body.GetTree(), body.GetTransform(t)};
 }
@@ -50,7 +46,7 @@ bool Simulation::PropagateThroughMultiBodies(double t) {
         if (!m) continue;
         for (int j = 0; j < bodies.Count(); ++j) {
             Body* b = bodies[j].Get();
-            if (b && b->MovesOnItsOwn() && HasCollisionMesh(*b))
+            if (b && b->MovesOnItsOwn() && b->HasCollisionMesh())
                 changed |= PropagateMultiBodyAndBody(*m, *b, t);
         }
         for (int j = i + 1; j < multiBodies.Count(); ++j)
@@ -69,7 +65,7 @@ bool Simulation::PropagateMultiBodyAndBody(MultiBody& m, Body& b, double t) {
     PlacedSurface other = Placed(b, last);
     for (int i = 0; i < m.GetBodyCount(); ++i) {
         Body* p = m.GetBody(i);
-        if (!p || p->IsDisabled() || !HasCollisionMesh(*p) || IsNoCollisionPair(p, &b)) continue;
+        if (!p || p->IsDisabled() || !p->HasCollisionMesh() || IsNoCollisionPair(p, &b)) continue;
         if (!SurfacesOverlap(Placed(*p, last), other)) continue;
         bool reset = ResetBody(p, t);
         return ResetBody(&b, t) || reset;
@@ -83,7 +79,7 @@ bool Simulation::PropagateMultiBodyPair(MultiBody& m1, MultiBody& m2, double t) 
     if (settled1 == settled2 && !RestsAtKey(m1, GetKey()) && !RestsAtKey(m2, GetKey())) return false;
     double last = t - integrationStep;
     if (!OverlapBoxesAxisAligned(m1.GetWorldBox(last), m2.GetWorldBox(last))) return false;
-    auto usable = [this](const Body* p) { return p && p->IsEnabled() && HasCollisionMesh(*p); };
+    auto usable = [](const Body* p) { return p && p->IsEnabled() && p->HasCollisionMesh(); };
     for (int i = 0; i < m1.GetBodyCount(); ++i) {
         Body* p = m1.GetBody(i);
         if (!usable(p)) continue;

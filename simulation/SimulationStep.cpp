@@ -22,11 +22,6 @@ BodyPair PairOf(const EEScontact& contact) {
     return {contact.bodyA.Get(), contact.bodyB.Get()};
 }
 
-// A body without a surface and box tree takes no part in mesh tests.
-bool HasCollisionMesh(const Body& body) {
-    return body.surface && body.GetTree();
-}
-
 bool IsFinite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -273,7 +268,7 @@ bool Simulation::PropagateThroughSprings(double t) {
 // come from recorded keys, which a reset from t leaves in place.
 bool Simulation::PropagateThroughBodyPairs(double t) {
     auto candidate = [](const Body* b) {
-        return b && b->MovesOnItsOwn() && HasCollisionMesh(*b);
+        return b && b->MovesOnItsOwn() && b->HasCollisionMesh();
     };
     int n = bodies.Count();
     reevaluatedCandidates.SetSize(0, false);

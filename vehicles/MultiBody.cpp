@@ -24,13 +24,15 @@ void CopyName(wchar_t* out, int capacity, const wchar_t* name) {
     if (name) std::wcsncat(out, name, size_t(capacity - 1));
 }
 
-// The point with the body's model (scale) matrix removed; the point itself for the world.
+// The point with the body's scale removed; the point itself for the world. Only the scale of the model
+// matrix counts: a mesh it also moves (a car's model fitted to its box) leaves the body frame, in which
+// anchors live, where it is.
 Vector3 Unscaled(const Body* body, const Vector3& p) {
-    return body ? Matrix4::TransformPoint(p, Matrix4::Inverse(body->modelMatrix)) : p;
+    return body ? Matrix4::TransformDirection(p, Matrix4::Inverse(body->modelMatrix)) : p;
 }
 
 Vector3 Scaled(const Body* body, const Vector3& p) {
-    return body ? Matrix4::TransformPoint(p, body->modelMatrix) : p;
+    return body ? Matrix4::TransformDirection(p, body->modelMatrix) : p;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/Timer.h"
 #include "platform/Window.h"
 #include "scene/DxfStore.h"
+#include "scene/TerrainSurface.h"
 #include "simulation/EvalWorker.h"
 #include "simulation/Simulation.h"
 #include "vehicles/MultiBody.h"
@@ -70,6 +71,10 @@ void BeginFrameWithGrid(RefAPI& r, NxWindow* window, double gridX, double gridY,
 
 void Draw(SceneManagerBase* manager, RefAPI& r, double time = 0) {
     if (manager) manager->DrawAll(&r, time);
+}
+
+void DrawTerrain(const Simulation& sim, RefAPI& r) {
+    if (TerrainSurface* terrain = sim.Scene().terrain.Get()) terrain->Draw(&r);
 }
 
 void DrawSelected(SceneManagerBase* manager, RefAPI& r, double time = 0) {
@@ -221,6 +226,7 @@ void Wnd3D::DrawInsetViews(NxWindow* window, double gridX, double gridY, bool pl
         r->SetCamera(inset);
         BeginFrameWithGrid(*r, window, gridX, gridY, true);
         const SceneManagers& scene = sim->Scene();
+        DrawTerrain(*sim, *r);
         sim->DrawBodies(r, displayTime, 0);
         sim->DrawBodyExtras(r, kTimeUnset);
         r->FlushDrawList();
@@ -252,6 +258,7 @@ void Wnd3D::PaintScene(NxWindow* window, double gridX, double gridY, bool playin
     r.SetLineColor(g_theme.GetForegroundColor());
     if (sim) {
         r.BeginScene(0);
+        DrawTerrain(*sim, r);
         sim->DrawBodies(&r, displayTime, 0);
         sim->DrawBodyExtras(&r, kTimeUnset);
         r.FlushDrawList();

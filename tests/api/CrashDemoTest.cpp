@@ -1,8 +1,9 @@
 // The example host crash_demo, run as a user runs it: it prints the sample the README shows, its figures
 // obey the mechanics of an impulse (each car's change of velocity is the impulse over its mass, and the
 // two cars' changes of momentum are equal and opposite), what it reads of the wheels and brakes at the
-// impact is what the scene commands (car A brakes at 7 m/s^2 with ABS, car B rolls freely), and its
-// pictures show the cars moving.
+// impact is what the scene commands (car A brakes at 7 m/s^2 with ABS, car B rolls freely), the belted
+// occupant of car B moves forward in the car no further than its belts allow, and its pictures show the
+// cars moving.
 #include <gtest/gtest.h>
 
 #include <png.h>
@@ -174,6 +175,49 @@ TEST_F(CrashDemo, ReadsTheCommandedBrakingOfEachCarAtTheImpact) {
     EXPECT_EQ(readings["B"].deceleration, 0);
     EXPECT_EQ(readings["B"].abs, "off");
     for (const auto& [car, r] : readings) EXPECT_EQ(r.steer, 0) << "car " << car << " drives straight";
+}
+
+// The occupant's line: its mass is that of the sample's parts, and its forward travel in the car is real
+// (above 0) and bounded by the belts: even if the whole occupant's kinetic energy relative to the car just
+// after the impulse went into the two lap straps alone (no seat friction, no damping, no shoulder belt),
+// the pelvis could move no further than delta-v x sqrt(mass / stiffness of both straps). The head is
+// jointed to the pelvis through the spine, so it travels at most the spine's length more. Both bounds
+// keep the pelvis well inside car B, whose front is 2.5 m ahead of the seat.
+TEST_F(CrashDemo, TheBeltedOccupantMovesForwardInTheCarNoFurtherThanItsBeltsAllow) {
+    ASSERT_EQ(run->status, 0) << run->output;
+    constexpr double kStrapStiffness = 16250;  // N/m, each of the two lap straps
+    constexpr double kSpineLength = 0.79;       // m from the pelvis's centre to the head's in the sample
+    double mass = 0, pelvis = -1, head = -1, deltaVB = 0;
+    bool contacts = false;
+    std::vector<std::string> lines = Lines(run->output);
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const std::string& line = lines[k];
+        std::istringstream in(line);
+        std::string first;
+        in >> first;
+        if (first == "contact") contacts = true;
+        if (contacts && first == "B" && deltaVB == 0) in >> deltaVB;
+        if (std::sscanf(line.c_str(), "Occupant of car B (%lf kg)", &mass) == 1 && k + 1 < lines.size())
+            std::sscanf(lines[k + 1].c_str(), "travel relative to the car after the impact: pelvis %lf m, head %lf m",
+                        &pelvis, &head);
+    }
+    double definitionMass = 0;
+    std::string dir(NX_README);
+    std::ifstream definition(dir.substr(0, dir.rfind('/')) + "/data/multibodies/occupant.def");
+    for (std::string line; std::getline(definition, line);) {
+        std::istringstream in(line);
+        std::string keyword;
+        double value = 0;
+        if (in >> keyword >> value && keyword == "*mass") definitionMass += value;
+    }
+    ASSERT_GT(definitionMass, 0) << "the sample occupant's definition is read";
+    EXPECT_NEAR(mass, definitionMass, 0.5) << "the printed mass is the sum of the parts' masses";
+    ASSERT_GT(deltaVB, 0) << run->output;
+    double bound = deltaVB / kKmh * std::sqrt(definitionMass / (2 * kStrapStiffness));
+    EXPECT_GT(pelvis, 0) << run->output;
+    EXPECT_LT(pelvis, bound) << "the lap straps stop the pelvis within " << bound << " m";
+    EXPECT_GT(head, 0) << run->output;
+    EXPECT_LT(head, pelvis + kSpineLength) << "the head goes no further than the spine reaches";
 }
 
 // The pixels that show the cars' faces: the software renderer fills bodies white over the demo's sky.

@@ -292,15 +292,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, ManagerWhilePlaying,
                                            PlayingCase{"BothHiddenNotPlaying", {true, true}, false, 1, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SimulationSlots, StartNullAndPassesSkipThem) {
+TEST(SimulationSlots, StartNullOrEmptyAndPassesSkipTheNullOnes) {
     RefPtr<Simulation> simulation(new Simulation());
     int slots = 0;
     simulation->Scene().ForEach([&](const SceneManagerBase* manager) {
-        EXPECT_EQ(manager, nullptr);
+        if (manager) {
+            EXPECT_EQ(manager->Objects().Count(), 0) << "a manager starts with an empty list";
+        }
         ++slots;
     });
     EXPECT_EQ(slots, 10);
-    EXPECT_FALSE(simulation->Scene().terrain);
     EXPECT_TRUE(simulation->GetExtents(nullptr, false, 0).IsEmpty());
 }
 

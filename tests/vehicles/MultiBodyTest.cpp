@@ -85,6 +85,30 @@ TEST(MultiBodyCycles, AJointThatClosesACycleIsRefusedAndLogged) {
     EXPECT_NEAR(Quaternion::Dot(q, q), 1.0, 1e-12);
 }
 
+// Anchors given at unit scale take the body's scale only: a model matrix that also moves the mesh (as a
+// car's fits its model to its box) does not move the joint off the body's centre of mass.
+TEST(MultiBodyModel, AnchorsByValueTakeTheBodysScaleButNotTheMovementOfItsMesh) {
+    RefPtr<Simulation> s = NewSimulation(0.005, 1);
+    MultiBody* m = AddFigure(*s);
+    Body* carried = s->GetBody(m->GetBodyId(0));
+    Body* host = s->AddBody();
+    ASSERT_NE(host, nullptr);
+    host->modelMatrix = Matrix4::Scale(2, 3, 4) * Matrix4::Translation(0.7, -0.2, 0.4);
+    MultiBody::JointParams p;
+    p.bodyIdA = host->id;
+    p.bodyIdB = carried->id;
+    p.type = kConstraintPointJoint;
+    p.unitAnchorA = {0.5, 0.5, 0.25};
+    JointEntry* joint = m->AddJoint(p);
+    ASSERT_NE(joint, nullptr);
+    ExpectVectorNear(joint->constraint.anchorA, Vector3(1, 1.5, 1), 1e-12, "scaled per axis");
+    ExpectVectorNear(joint->unitAnchorA, p.unitAnchorA, 0, "read back as given");
+    p.unitAnchorA = Vector3();
+    JointEntry* centred = m->AddJoint(p);
+    ASSERT_NE(centred, nullptr);
+    ExpectVectorNear(centred->constraint.anchorA, Vector3(), 1e-12, "the centre of mass stays where it is");
+}
+
 TEST(MultiBodyCycles, ASecondParentOfOneChildIsNoCycle) {
     RefPtr<Simulation> s = NewSimulation(0.005, 1);
     MultiBody* m = AddFigure(*s);
