@@ -1383,4 +1383,21 @@ NX_API int NX_CALL roadm_ClearCrossPoints(void);
 /* Rounds every corner to its wished depth, or the deepest that fits; 1 or 0. */
 NX_API int NX_CALL roadm_UpdateCrossPoints(void);
 
+/* ---- dxf_: the imported site drawing --------------------------------------------------------------
+ * One ASCII DXF drawing is held at a time, outside any simulation: sim_New and sim_Delete leave it. Its
+ * lines are drawn over the ground in their colour-index colours (0 and 7 in black); its 3DFACE, SOLID
+ * and polyface faces are what the terrain builder makes ground of. The drawing is moved so that its x-y
+ * centre lies at the origin and its lowest point at z = 0.
+ *
+ *   export       on failure
+ *   dxf_Import   returns nothing; a null path does nothing; a missing file, a file that is not DXF or a
+ *                failed read logs the reader's line and keeps the drawing held before
+ *   dxf_Reset    returns nothing; cannot fail
+ */
+
+/* Replaces the drawing with the one in the file (the name as given, no folder is tried). */
+NX_API void NX_CALL dxf_Import(const wchar_t* path);
+/* Forgets the drawing. */
+NX_API void NX_CALL dxf_Reset(void);
+
 #endif

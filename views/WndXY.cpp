@@ -6,6 +6,7 @@
 #include "geometry/VectorMath.h"
 #include "platform/Timer.h"
 #include "platform/Window.h"
+#include "scene/DxfStore.h"
 #include "scene/RoadManager.h"
 #include "simulation/EvalWorker.h"
 #include "simulation/Simulation.h"
@@ -112,6 +113,7 @@ void PaintTopScene(RefAPI& r, const Simulation& sim, bool playing, bool toCanvas
         DrawManagerSelected(scene.cameras.Get(), r, displayTime);
     });
     if (!playing && !toCanvas && g_textCaret.active) DrawTextCaret(&r, g_textCaret);
+    g_dxfStore.DrawLines(&r);
 }
 
 }  // namespace
