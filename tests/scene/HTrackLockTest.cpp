@@ -61,7 +61,10 @@ TEST(FollowPointsWhileEditing, StayWholeAndFinite) {
             if (!std::isfinite(out.point.x) || !std::isfinite(out.point.y) || out.maxSteer < 0) ++broken;
         }
     });
-    for (int round = 0; round < 300; ++round) {
+    // At least 300 rounds, and on until the worker has answered often enough to have read between edits
+    // (a fast editor can otherwise finish before the worker's first read); bounded by time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (int round = 0; round < 300 || (answers < 50 && std::chrono::steady_clock::now() < deadline); ++round) {
         HTrack* track = tracks.GetTrack(id);
         ASSERT_NE(track, nullptr);
         track->SetPoint(2, 0, round % 2 ? 0.5 : -0.5);
