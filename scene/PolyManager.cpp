@@ -21,21 +21,15 @@ Poly* PolyManager::AddPoly(const Vector3* points, int count, bool closed) {
 }
 
 BoundingBox PolyManager::GetExtents(bool onlySelected, bool onlySlopeOrFriction) const {
-    BoundingBox all;
-    bool found = false;
+    ExtentUnion extents;
     for (const RefPtr<SceneObject>& object : Objects()) {
         const Poly* poly = static_cast<const Poly*>(object.Get());
         if (!poly || !poly->enabled || (onlySelected && !poly->selected)) continue;
         if (onlySlopeOrFriction && !poly->HasSlopeOrFriction()) continue;
         BoundingBox box;
-        if (!poly->GetExtentBox(nullptr, 0, box)) continue;
-        if (found)
-            all.Union(box);
-        else
-            all = box;
-        found = true;
+        if (poly->GetExtentBox(nullptr, 0, box)) extents.Add(box);
     }
-    return all;
+    return extents.all;
 }
 
 bool PolyManager::BuildPath(double x, double y, const ViewCamera& camera, Array<Vector2>& path) const {

@@ -84,18 +84,12 @@ void SceneManagerBase::UpdateAll() {
 }
 
 BoundingBox SceneManagerBase::GetExtents(RefAPI* renderer, bool onlySelected, double time) const {
-    BoundingBox all;
-    bool found = false;
+    ExtentUnion extents;
     Walk(L"GetExtents", onlySelected, [&](const SceneObject& object) {
         BoundingBox box;
-        if (!object.GetExtentBox(renderer, time, box)) return;
-        if (found)
-            all.Union(box);
-        else
-            all = box;
-        found = true;
+        if (object.GetExtentBox(renderer, time, box)) extents.Add(box);
     });
-    return all;
+    return extents.all;
 }
 
 int GiveWantedId(SceneObject* added, int wantedId) {

@@ -23,6 +23,20 @@ struct PlayingRules {
     bool drawSelectedHidden = false;  // DrawSelected draws nothing while playing
 };
 
+// The union of the extent boxes of a pass: the first box as it is, each later one united with it (so that
+// no empty start box counts as a point at the origin).
+struct ExtentUnion {
+    BoundingBox all;
+    bool found = false;
+    void Add(const BoundingBox& box) {
+        if (found)
+            all.Union(box);
+        else
+            all = box;
+        found = true;
+    }
+};
+
 // The part of the form that does not depend on the kind of object. The list is in order of creation
 // (removal closes gaps). Host thread only; the managers take no locks.
 class SceneManagerBase : public RefCounted {
