@@ -58,11 +58,14 @@ public:
     // edge (5); -1 for no hit.
     int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera) const;
     // The views' pick: the hit test above; no pick option applies.
-    int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera, const PickOptions&) const override {
+    int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera,
+                const PickOptions&) const override {
         return HitTest(renderer, x, y, camera);
     }
     // A bitmap plane has no overlap test: a drag rectangle never takes it.
-    bool TestOverlap(RefAPI*, double, double, double, double, const ViewCamera&) const override { return false; }
+    bool TestOverlap(RefAPI*, double, double, double, double, const ViewCamera&) const override {
+        return false;
+    }
     // The box of the length label in its own frame and the matrix of that frame; the zero box without a
     // renderer.
     BoundingBox MeasureLabel(RefAPI* renderer, Matrix4* placement) const;

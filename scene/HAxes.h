@@ -33,7 +33,8 @@ public:
     // The handle (4, 3, 2, 1) under the window point, 0 on an axis line, else -1.
     int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera) const;
     // The views' pick: the hit test above; no pick option applies.
-    int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera, const PickOptions&) const override {
+    int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera,
+                const PickOptions&) const override {
         return HitTest(renderer, x, y, camera);
     }
     bool TestOverlap(RefAPI* renderer, double x, double y, double w, double h,

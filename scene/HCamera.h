@@ -40,7 +40,9 @@ public:
         return HitTest(renderer, x, y, camera, options.time);
     }
     // A scene camera has no overlap test: a drag rectangle never takes it.
-    bool TestOverlap(RefAPI*, double, double, double, double, const ViewCamera&) const override { return false; }
+    bool TestOverlap(RefAPI*, double, double, double, double, const ViewCamera&) const override {
+        return false;
+    }
 
     // The stored position becomes the world point taken into the frame F at time t.
     void SetWorldPosition(const Vector3& world, double t);

@@ -35,7 +35,8 @@ public:
     // The handle under the window point (3, 2, 1 for type 0; 2, 1 otherwise), 0 on the line, or -1.
     int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera) const;
     // The views' pick: the hit test above; no pick option applies.
-    int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera, const PickOptions&) const override {
+    int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera,
+                const PickOptions&) const override {
         return HitTest(renderer, x, y, camera);
     }
     bool TestOverlap(RefAPI* renderer, double x, double y, double w, double h,

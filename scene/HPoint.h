@@ -32,7 +32,8 @@ public:
     // 0 when the marker or the label is under the window point, else -1.
     int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera) const;
     // The views' pick: the hit test above; no pick option applies.
-    int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera, const PickOptions&) const override {
+    int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera,
+                const PickOptions&) const override {
         return HitTest(renderer, x, y, camera);
     }
     bool TestOverlap(RefAPI* renderer, double x, double y, double w, double h,

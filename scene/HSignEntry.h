@@ -22,7 +22,8 @@ public:
         return true;
     }
 
-    int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera, const PickOptions&) const override {
+    int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera,
+                const PickOptions&) const override {
         return sign->HitTest(renderer, x, y, camera);
     }
     bool TestOverlap(RefAPI* renderer, double x, double y, double w, double h,

@@ -61,7 +61,8 @@ public:
     // The handle number under the window point, 0 inside a part, -1 for no hit.
     int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera) const;
     // The views' pick: the hit test above; no pick option applies.
-    int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera, const PickOptions&) const override {
+    int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera,
+                const PickOptions&) const override {
         return HitTest(renderer, x, y, camera);
     }
     // Whether any part crosses or lies in the window rectangle.

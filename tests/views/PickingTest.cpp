@@ -10,7 +10,8 @@ namespace {
 class PickablePoint : public NamedMark, public PickableObject {
 public:
     using NamedMark::NamedMark;
-    int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera, const PickOptions& o) const override {
+    int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera,
+                const PickOptions& o) const override {
         asked = {renderer, x, y, camera.eye, o};
         return o.insert ? 7 : o.caret ? 8 : 3;
     }
