@@ -186,8 +186,9 @@ inline const wchar_t** CallContext::Out<const wchar_t*>() {
 
 // Which argument names the object of the call, and so which object must exist for the call to answer.
 // SceneObject: a scene object by id (a polygon, a bitmap plane, a track, a scene camera, ...), whose ids
-// the host's view does not follow; only without a simulation is it known not to exist.
-enum class Target { None, Body, Barrier, MultiBody, Car, Contact, SceneObject };
+// the host's view does not follow; only without a simulation is it known not to exist. Road: a road
+// by id, unknown when it has no nodes.
+enum class Target { None, Body, Barrier, MultiBody, Car, Contact, SceneObject, Road };
 
 // The decoding of one argument by its C type.
 template <class T>
@@ -259,6 +260,8 @@ struct ApiCall {
             return !c.scene.FirstIs(std::get<0>(args), kCar);
         } else if constexpr (target == Target::SceneObject) {
             return !c.scene.exists;
+        } else if constexpr (target == Target::Road) {
+            return roadm_GetPointCount(std::get<0>(args)) == 0;  // every road has two nodes or more
         } else if constexpr (target == Target::Contact) {
             if (c.scene.workerMayRun) return false;  // the worker may list it meanwhile
             int64_t id = std::get<0>(args);
@@ -294,10 +297,12 @@ Family AxesCalls();
 Family TextCalls();
 Family SignCalls();
 Family ScreenCalls();
+Family RoadCalls();
+Family DxfCalls();
 
 // Every row, in a fixed order: sim_, body_, kinematicseq_, collision_, theme_, wnd_, barrier_, mbody_,
-// car_, carseq_, polym_, bmpplane_, trackm_, cameram_, pointm_, linem_, axesm_, textm_, signm_, then the
-// screen-point and video helpers_.
+// car_, carseq_, polym_, bmpplane_, trackm_, cameram_, pointm_, linem_, axesm_, textm_, signm_, the
+// screen-point and video helpers_, roadm_, dxf_.
 const std::vector<ApiCall>& AllCalls();
 // The row's index in AllCalls(), or -1.
 int IndexOfCall(const std::string& name);

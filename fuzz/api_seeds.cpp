@@ -206,6 +206,18 @@ Sequence MultiBodies() {
     return s;
 }
 
+// Each DXF drawing imported in turn (the real ones, the crafted ones, a missing one, a model that is
+// not DXF, null), a new simulation between them, then the drawing forgotten.
+Sequence Drawings() {
+    Sequence s;
+    for (uint8_t path = 0; path < 10; ++path) {
+        s.Call("dxf_Import").Pick(path);
+        if (path == 4) s.Call("sim_New");
+    }
+    s.Call("dxf_Reset").Call("dxf_Import").Pick(0);
+    return s;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -221,5 +233,6 @@ int main(int argc, char** argv) {
     Kinds().Write(dir + "/kinds");
     MultiBodies().Write(dir + "/multibodies");
     Trailer().Write(dir + "/trailer");
+    Drawings().Write(dir + "/drawings");
     return 0;
 }

@@ -163,6 +163,20 @@ bool Parser::ReadWord(bool restOfLine) {
     return true;
 }
 
+// A parser's file is read by one thread only, so the bytes are taken without the stream's lock.
+bool Parser::RawLine(std::string& text) {
+    text.clear();
+    if (!file) return false;
+    int c = Read();
+    if (c == EOF) return false;
+    for (; c != '\n' && c != EOF; c = getc_unlocked(file))
+        if (text.size() < size_t(kTokenBufferSize - 1)) text.push_back(char(c));
+    current = c;
+    if (c == '\n') ++line;
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    return true;
+}
+
 long Parser::Tell() const {
     if (!file) return -1;
     long position = std::ftell(file);

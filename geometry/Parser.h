@@ -40,6 +40,11 @@ public:
     // string, a brace, or everything up to a control character, ";", "{" or "}", inner and trailing blanks
     // included. "#" has no special meaning here.
     bool Token();
+    // Reads the rest of the current line as it stands, for formats made of lines rather than tokens:
+    // every byte up to the line feed (which is passed and counted), a carriage return right before it
+    // dropped; nothing is split or skipped, so an empty line gives an empty text. Bytes past the first
+    // kTokenBufferSize - 1 of a line are passed over. False at the end of the file when nothing was read.
+    bool RawLine(std::string& text);
 
     // The position of the next character to be read, for readers that come back to a place in the file
     // (-1 without a file). Seek goes there and clears an end-of-file or too-large state; `line` is left as

@@ -1290,4 +1290,114 @@ NX_API int NX_CALL helpers_AVI_GetFrameRate(void);
 NX_API void NX_CALL helpers_AVI_SetTextColor(int r, int g, int b);
 NX_API void NX_CALL helpers_AVI_GetTextColor(int* r, int* g, int* b);
 
+/* ---- roadm_: the roads of the current simulation, by id, and the corners of their network ----------
+ * A road is a chain of segments in the ground plane: segment 1 straight, each later one a circular arc
+ * (or straight piece) that leaves its start node in the heading the previous one ended with. Node 0 is
+ * the road's start point, node 1 its offset from node 0, node k >= 2 the end of segment k in the frame
+ * of the heading at node k - 1 (x ahead, y to the left). Radii are signed: negative turning left,
+ * positive turning right, 0 straight. Handles of a road with n nodes: 0 the whole road, 1 .. n the nodes,
+ * n + 1 the cross-section point, n + 2 and n + 3 the left and right edge there, n + 4 a rounding area,
+ * n + 4 + j the handle of cross point j. Every change rebuilds the road network of the enabled roads.
+ * For an id that names no road, and without a simulation, each export returns its neutral value (0, -1
+ * for an id or handle) and writes nothing; null out-pointers are skipped. A point, angle or length that
+ * is not finite changes nothing and returns 0, except where a value is clamped: it then takes its lower
+ * bound. Lengths in metres, angles in radians. */
+
+/* A one-metre road from (x, y) along +x with lanes of 3 m; the wanted id when it is 0 or more. The id, or
+ * -1. */
+NX_API int NX_CALL roadm_AddRoad(int id, double x, double y);
+NX_API void NX_CALL roadm_RemoveRoad(int id);
+NX_API void NX_CALL roadm_Select(int id);
+NX_API void NX_CALL roadm_Deselect(int id);
+/* 1 when selected, else 0. */
+NX_API int NX_CALL roadm_IsSelected(int id);
+/* A disabled road keeps its geometry but takes no part in the network and the terrain. */
+NX_API void NX_CALL roadm_Enable(int id);
+NX_API void NX_CALL roadm_Disable(int id);
+/* Drags a handle to the ground point (snap != 0: the direction from the previous node snapped to the
+ * theme's snap angle); a node stays at least 1 m from the one before, and the rest of the road follows.
+ * The handle of a cross point re-rounds that corner towards the point. 1, or 0 for a point that is not
+ * finite; handles without a drag change nothing and return 1. */
+NX_API int NX_CALL roadm_SetHandlePosition(int id, int handle, double x, double y, int snap);
+/* 1; a handle without a position writes nothing. */
+NX_API int NX_CALL roadm_GetHandlePosition(int id, int handle, double* x, double* y);
+/* Number of nodes (at least 2). */
+NX_API int NX_CALL roadm_GetPointCount(int id);
+/* Relative and absolute point of node 0 .. n - 1; 1, or 0 for another node. */
+NX_API int NX_CALL roadm_GetPoint(int id, int node, double* relX, double* relY, double* absX, double* absY);
+/* Sets the relative point of a node from 0 to 99, growing the road with nodes at (0, 0) when needed; 1,
+ * or 0 for another node or a point that is not finite. */
+NX_API int NX_CALL roadm_SetPoint(int id, int node, double x, double y);
+/* Turns the road about (px, py) so that segment 1 points at the angle; 1 or 0. */
+NX_API int NX_CALL roadm_SetOrientation(int id, double angle, double px, double py);
+/* The direction of segment 1; 1. */
+NX_API int NX_CALL roadm_GetOrientation(int id, double* angle);
+/* Inserts two nodes 1 m apart at (x, y) as nodes node - 1 and node (2 <= node <= n); the rest of the road
+ * follows. The second new node's handle, or -1. */
+NX_API int NX_CALL roadm_Split(int id, int node, double x, double y);
+/* Removes the pair of nodes node - 1 and node (2 <= node <= n - 2). 1 (also when out of range). */
+NX_API int NX_CALL roadm_Unsplit(int id, int node);
+/* Removes node node - 1 (2 <= node <= n - 1): two segments become one. 1 (also when out of range). */
+NX_API int NX_CALL roadm_Weld(int id, int node);
+/* Inserts a node at (x, y) as node node - 1 (2 <= node <= n). 1 (also when out of range), or 0 for a
+ * point that is not finite or a road of 100 nodes. */
+NX_API int NX_CALL roadm_Unweld(int id, int node, double x, double y);
+/* Lane widths left and right of the centre line, each at least 0.1 m; 1. */
+NX_API int NX_CALL roadm_SetLaneWidth(int id, double left, double right);
+NX_API int NX_CALL roadm_GetLaneWidth(int id, double* left, double* right);
+/* Arc length and signed radius of segment 1 .. n - 1 (0 and 0 for another); 1. */
+NX_API int NX_CALL roadm_GetLengthAndRadius(int id, int segment, double* length, double* radius);
+/* The segment's length with its radius kept, within [1.01, 2 pi R - 1.01]; 1. */
+NX_API int NX_CALL roadm_SetLength(int id, int segment, double length);
+/* The radius of segment 2 .. n - 1 with its length kept, at least (length + 1.01) / 2 pi (0 gives the
+ * tightest right-hand arc); 1. */
+NX_API int NX_CALL roadm_SetRadius(int id, int segment, double radius);
+/* Signed distance of (x, y) from the centre line (positive to the left) and the segment of its nearest
+ * point (-1 first); 1, or 0 when there is none. */
+NX_API int NX_CALL roadm_DistanceToCenter(int id, double x, double y, double* distance, int* segment);
+/* The nearest centre-line point's segment, the signed distance, and the lengths along the centre line
+ * from the start of that segment and of the road; 1, or 0 when there is none. */
+NX_API int NX_CALL roadm_GetSegmentInfo(int id, double x, double y, int* segment, double* offset,
+                                        double* alongSegment, double* alongRoad);
+/* Places the cross-section point on the road's centre line nearest to (x, y) when place != 0, the point
+ * lies on the road and no nearer than 1 m to a node; otherwise there is none. 1. */
+NX_API int NX_CALL roadm_SetCross(int roadId, double x, double y, int place);
+/* The cross-section point (the last placed), *onRoad 1 when it lies on this road; 1. */
+NX_API int NX_CALL roadm_GetCross(int roadId, double* x, double* y, int* onRoad);
+/* The segment and position of the cross-section point; 1, or 0 when it does not lie on this road. */
+NX_API int NX_CALL roadm_GetCrossInfo(int roadId, int* segment, double* x, double* y);
+/* Empties the screen lines and points; when the road holding the cross-section point is enabled and
+ * selected, adds its cross-section line across both lanes and the point itself. */
+NX_API void NX_CALL roadm_BuildCrossScreenLines(void);
+/* The corners of the network where exactly two boundary pieces meet; 0 without a simulation. */
+NX_API int NX_CALL roadm_GetCrossPointCount(void);
+/* Corner 0 .. count - 1: its point and the depth of its rounding (0 sharp); 1 or 0. */
+NX_API int NX_CALL roadm_GetCrossPoint(int index, double* x, double* y, double* depth);
+/* Corner 1 .. count (counted from 1): the radii of its two rounding arcs; 1 or 0. */
+NX_API int NX_CALL roadm_GetCrossPointInfo(int index, double* radius1, double* radius2);
+/* A wished depth at a point, for roadm_UpdateCrossPoints: each corner takes the depth of the nearest
+ * such point closer than 10 m. The entry's index, or -1. */
+NX_API int NX_CALL roadm_AddCrossPoint(double x, double y, double depth);
+/* Forgets the wished depths; 1, or 0 without a simulation. */
+NX_API int NX_CALL roadm_ClearCrossPoints(void);
+/* Rounds every corner to its wished depth, or the deepest that fits; 1 or 0. */
+NX_API int NX_CALL roadm_UpdateCrossPoints(void);
+
+/* ---- dxf_: the imported site drawing --------------------------------------------------------------
+ * One ASCII DXF drawing is held at a time, outside any simulation: sim_New and sim_Delete leave it. Its
+ * lines are drawn over the ground in their colour-index colours (0 and 7 in black); its 3DFACE, SOLID
+ * and polyface faces are what the terrain builder makes ground of. The drawing is moved so that its x-y
+ * centre lies at the origin and its lowest point at z = 0.
+ *
+ *   export       on failure
+ *   dxf_Import   returns nothing; a null path does nothing; a missing file, a file that is not DXF or a
+ *                failed read logs the reader's line and keeps the drawing held before
+ *   dxf_Reset    returns nothing; cannot fail
+ */
+
+/* Replaces the drawing with the one in the file (the name as given, no folder is tried). */
+NX_API void NX_CALL dxf_Import(const wchar_t* path);
+/* Forgets the drawing. */
+NX_API void NX_CALL dxf_Reset(void);
+
 #endif

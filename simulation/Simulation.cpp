@@ -10,6 +10,7 @@
 #include "scene/HCameraManager.h"
 #include "scene/HTrackManager.h"
 #include "scene/MarkManagers.h"
+#include "scene/RoadManager.h"
 #include "simulation/KeyTime.h"
 #include "views/RendererModule.h"
 #include "views/ViewState.h"
@@ -25,6 +26,7 @@ constexpr double kEarliestMinTime = -30.0;
 
 Simulation::Simulation() : evalWorker(this) {
     restingLinks.Reserve(kListReserve);
+    sceneManagers.roads = new RoadManager(this);
     MakeGroundObjects(*this);
     MakeMarkManagers(*this);
     RefPtr<HTrackManager> tracks(new HTrackManager(this));

@@ -12,6 +12,7 @@
 #include "platform/Files.h"
 #include "platform/PixelSurface.h"
 #include "platform/Screen.h"
+#include "scene/RoadManager.h"
 #include "simulation/Simulation.h"
 #include "views/BackgroundImage.h"
 #include "views/PaintLayers.h"
@@ -186,6 +187,7 @@ void AviExport::DrawFrame(NxWindow* window, int n, int width, int height) {
     ForEachManager({scene.signs.Get()}, r);
     r.FlushDrawList();
     if (g_renderState.text) {
+        RoadManager::DrawJunctionsIn(scene.roads.Get(), &r);
         ForEachManager({scene.polys.Get()}, r);
         r.FlushDrawList();
         ForEachManager({scene.points.Get(), scene.lines.Get(), scene.axes.Get(), scene.tracks.Get(),

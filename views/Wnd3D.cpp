@@ -8,6 +8,8 @@
 #include "platform/Dc.h"
 #include "platform/Timer.h"
 #include "platform/Window.h"
+#include "scene/DxfStore.h"
+#include "scene/RoadManager.h"
 #include "simulation/EvalWorker.h"
 #include "simulation/Simulation.h"
 #include "vehicles/MultiBody.h"
@@ -66,15 +68,16 @@ void DrawEvaluationLayers(RefAPI& r, const Simulation& sim, double displayTime) 
     DrawManagerSelected(scene.cameras.Get(), r, displayTime);
 }
 
-// Steps 14 and 15: the overlays on the ground, then the points, lines, axes, tracks and texts, with
-// the depth test off around them where the theme asks.
+// Steps 14 to 16: the overlays on the ground, then the points, lines, axes, tracks and texts, with
+// the depth test off around them where the theme asks, then the imported drawing's lines.
 void DrawHelperLayers(RefAPI& r, const Simulation& sim, bool playing) {
     const SceneManagers& scene = sim.Scene();
     const bool toPlane = g_theme.GetHelpersToPlane();
+    RoadManager::DrawJunctionsIn(scene.roads.Get(), &r);
     DrawManager(scene.polys.Get(), r);
     r.FlushDrawList();
     if (!playing) r.SetDepthTest(false);
-    DrawManager(scene.roads.Get(), r);
+    RoadManager::DrawRoadsIn(scene.roads.Get(), &r);
     DrawManagerSelected(scene.polys.Get(), r);
     DrawManagerSelected(scene.bmpPlanes.Get(), r);
     if (!toPlane) {
@@ -89,6 +92,7 @@ void DrawHelperLayers(RefAPI& r, const Simulation& sim, bool playing) {
         r.FlushDrawList();
         if (!playing) r.SetDepthTest(true);
     }
+    g_dxfStore.DrawLines(&r);
 }
 
 // A copy of the window's camera that looks where TraceBodyId says at time t; the copy unchanged when
@@ -171,6 +175,7 @@ void Wnd3D::DrawInsetViews(NxWindow* window, double gridX, double gridY, bool pl
         sim->DrawBodies(r, displayTime, 0);
         sim->DrawBodyExtras(r, kTimeUnset);
         r->FlushDrawList();
+        RoadManager::DrawJunctionsIn(scene.roads.Get(), r);
         DrawManager(scene.polys.Get(), *r);
         DrawManager(scene.signs.Get(), *r);
         r->FlushDrawList();

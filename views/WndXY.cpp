@@ -6,6 +6,8 @@
 #include "geometry/VectorMath.h"
 #include "platform/Timer.h"
 #include "platform/Window.h"
+#include "scene/DxfStore.h"
+#include "scene/RoadManager.h"
 #include "simulation/EvalWorker.h"
 #include "simulation/Simulation.h"
 #include "views/BackgroundImage.h"
@@ -93,7 +95,7 @@ void PaintTopScene(RefAPI& r, const Simulation& sim, bool playing, bool toCanvas
         r.FlushDrawList();
         draw();
     };
-    pass([&] { DrawManager(scene.roads.Get(), r); });
+    pass([&] { RoadManager::DrawRoadsIn(scene.roads.Get(), &r); });
     pass([&] { DrawManagerSelected(scene.bmpPlanes.Get(), r); });
     pass([&] {
         DrawManager(scene.polys.Get(), r);
@@ -111,6 +113,7 @@ void PaintTopScene(RefAPI& r, const Simulation& sim, bool playing, bool toCanvas
         DrawManagerSelected(scene.cameras.Get(), r, displayTime);
     });
     if (!playing && !toCanvas && g_textCaret.active) DrawTextCaret(&r, g_textCaret);
+    g_dxfStore.DrawLines(&r);
 }
 
 }  // namespace
