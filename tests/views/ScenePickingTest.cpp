@@ -17,6 +17,7 @@
 #include "scene/HTextManager.h"
 #include "scene/HTrackManager.h"
 #include "scene/PolyManager.h"
+#include "scene/RoadManager.h"
 #include "simulation/Simulation.h"
 #include "tests/support/MeasuringRenderer.h"
 #include "views/RendererModule.h"
@@ -140,6 +141,11 @@ int AddText() {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ScenePicks,
     ::testing::Values(
+        // A new road runs 1 m east from kAt with 3 m lanes on either side: picked inside its outline, clear
+        // of its two nodes and its edges. Roads have no rectangle pick.
+        ScenePickCase{"Road", [] { return Scene().roads.Get(); },
+                      [] { return ManagerOf<RoadManager>(Scene().roads).AddRoad(kAt.x, kAt.y)->id; },
+                      NX_HIT(HitRoad), nullptr, kAt + Vector2(0.5, 1.5), 0},
         // Inside the 2 x 2 m square, a metre from every corner.
         ScenePickCase{"Polygon", [] { return Scene().polys.Get(); }, AddPolygon, NX_HIT(HitPoly),
                       NX_OVERLAP(TestOverlapPoly), kAt, 0},
