@@ -6,13 +6,14 @@
 #include "geometry/Matrix4.h"
 #include "geometry/Vector2.h"
 #include "scene/SceneObject.h"
+#include "views/Picking.h"
 
 class BmpPlaneManager;
 class ViewCamera;
 
 // Image coordinates (u, v) span [-0.5, 0.5] across the width and the height, (0, 0) the centre, v = 0.5 the
 // top edge. The handles are stored in them, so they stay on their image points when the plane moves.
-class BmpPlane : public SceneObject {
+class BmpPlane : public SceneObject, public PickableObject {
 public:
     static constexpr int kFileCapacity = 260;  // 259 characters and the terminator
     static constexpr double kMinScale = 0.001, kMaxScale = 300;  // metres per pixel
@@ -56,6 +57,15 @@ public:
     // Handles 3, 2, 1, the label (3), the dimension (4), the image near its centre (0) or towards its
     // edge (5); -1 for no hit.
     int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera) const;
+    // The views' pick: the hit test above; no pick option applies.
+    int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera,
+                const PickOptions&) const override {
+        return HitTest(renderer, x, y, camera);
+    }
+    // A bitmap plane has no overlap test: a drag rectangle never takes it.
+    bool TestOverlap(RefAPI*, double, double, double, double, const ViewCamera&) const override {
+        return false;
+    }
     // The box of the length label in its own frame and the matrix of that frame; the zero box without a
     // renderer.
     BoundingBox MeasureLabel(RefAPI* renderer, Matrix4* placement) const;

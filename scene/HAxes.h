@@ -6,6 +6,7 @@
 #include "geometry/Vector2.h"
 #include "geometry/Vector3.h"
 #include "scene/SceneManager.h"
+#include "views/Picking.h"
 
 class ViewCamera;
 
@@ -13,7 +14,7 @@ class ViewCamera;
 // lengths of the negative x arm (arm 1), the negative y arm (arm 3) and the positive y arm (arm 2), in
 // metres. Ticks every 0.1 m, longer ones every metre, labels every 5 m. Handles: 1 P, 2 the end of the
 // negative x arm, 3 of the negative y arm, 4 of the positive y arm; 0 and any other number the origin.
-class HAxes : public SceneObject {
+class HAxes : public SceneObject, public PickableObject {
 public:
     static constexpr double kTickSpacing = 0.1;  // m
     // At most this many ticks on one arm (1 km); the axis lines still run the arm's full length.
@@ -31,7 +32,13 @@ public:
     Vector2 GetHandlePosition(int handle) const;
     // The handle (4, 3, 2, 1) under the window point, 0 on an axis line, else -1.
     int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera) const;
-    bool TestOverlap(RefAPI* renderer, double x, double y, double w, double h, const ViewCamera& camera) const;
+    // The views' pick: the hit test above; no pick option applies.
+    int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera,
+                const PickOptions&) const override {
+        return HitTest(renderer, x, y, camera);
+    }
+    bool TestOverlap(RefAPI* renderer, double x, double y, double w, double h,
+                     const ViewCamera& camera) const override;
 
     // Every tick of the four arms in order, then the four handles.
     const Array<Vector3>& TickPoints() const { return ticks; }

@@ -4,6 +4,7 @@
 #include "geometry/Matrix4.h"
 #include "geometry/Vector3.h"
 #include "scene/SceneObject.h"
+#include "views/Picking.h"
 
 class Body;
 class MeshBase;
@@ -12,7 +13,7 @@ class ViewCamera;
 // Camera frame: x along the view direction, y to the left, z up, the origin at the camera's eye.
 // Position and direction are stored in the frame F of the trace body (the identity for a type-0 camera
 // or without a usable trace body, one that the simulation holds and that is not disabled).
-class HCamera : public SceneObject {
+class HCamera : public SceneObject, public PickableObject {
 public:
     // The camera at (x, y, 2) looking along +x, bound to no body.
     HCamera(SceneManagerBase& manager, int id, double x, double y);
@@ -33,6 +34,15 @@ public:
 
     // 1 on the rim of the symbol, 0 on its middle, -1 when the pick ray of the window point misses it.
     int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera, double t) const;
+    // The views' pick: the hit test above with the camera where it stands at the pick's display time.
+    int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera,
+                const PickOptions& options) const override {
+        return HitTest(renderer, x, y, camera, options.time);
+    }
+    // A scene camera has no overlap test: a drag rectangle never takes it.
+    bool TestOverlap(RefAPI*, double, double, double, double, const ViewCamera&) const override {
+        return false;
+    }
 
     // The stored position becomes the world point taken into the frame F at time t.
     void SetWorldPosition(const Vector3& world, double t);

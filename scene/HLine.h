@@ -7,6 +7,7 @@
 #include "geometry/Vector2.h"
 #include "geometry/Vector3.h"
 #include "scene/SceneManager.h"
+#include "views/Picking.h"
 
 class ViewCamera;
 
@@ -14,7 +15,7 @@ class ViewCamera;
 // arrowheads and a label at `ratio` along it), 1 an arrow with its head at p0, 2 an arrow with its head
 // at p1, 3 a plain line. Handles: 0 (and any other number) p0, moving the whole line; 1 p0; 2 p1; 3 the
 // label point. Lengths in metres, angles in radians.
-class HLine : public SceneObject {
+class HLine : public SceneObject, public PickableObject {
 public:
     static constexpr int kLabelCapacity = 262;  // 261 characters and the terminator
     static constexpr int kTypeCount = 4;
@@ -33,7 +34,13 @@ public:
     BoundingBox GetLabelGeometry(RefAPI* renderer, Matrix4* placement) const;
     // The handle under the window point (3, 2, 1 for type 0; 2, 1 otherwise), 0 on the line, or -1.
     int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera) const;
-    bool TestOverlap(RefAPI* renderer, double x, double y, double w, double h, const ViewCamera& camera) const;
+    // The views' pick: the hit test above; no pick option applies.
+    int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera,
+                const PickOptions&) const override {
+        return HitTest(renderer, x, y, camera);
+    }
+    bool TestOverlap(RefAPI* renderer, double x, double y, double w, double h,
+                     const ViewCamera& camera) const override;
 
     void SetText(const wchar_t* text);
     const wchar_t* GetText() const { return label; }

@@ -6,12 +6,13 @@
 #include "geometry/Vector2.h"
 #include "geometry/Vector3.h"
 #include "scene/SceneManager.h"
+#include "views/Picking.h"
 
 class ViewCamera;
 
 // The point's one handle (0) is its position; every other handle number reads the position and moves
 // nothing. Heights in metres: the point floats 0.01 m above the ground it stands on.
-class HPoint : public SceneObject {
+class HPoint : public SceneObject, public PickableObject {
 public:
     static constexpr int kLabelCapacity = 262;  // 261 characters and the terminator
 
@@ -30,7 +31,13 @@ public:
     BoundingBox GetLabelBox(RefAPI* renderer, Matrix4* placement) const;
     // 0 when the marker or the label is under the window point, else -1.
     int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera) const;
-    bool TestOverlap(RefAPI* renderer, double x, double y, double w, double h, const ViewCamera& camera) const;
+    // The views' pick: the hit test above; no pick option applies.
+    int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera,
+                const PickOptions&) const override {
+        return HitTest(renderer, x, y, camera);
+    }
+    bool TestOverlap(RefAPI* renderer, double x, double y, double w, double h,
+                     const ViewCamera& camera) const override;
 
     // The label, cut to 261 characters; null empties it.
     void SetText(const wchar_t* text);

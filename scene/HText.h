@@ -8,6 +8,7 @@
 #include "geometry/Vector3.h"
 #include "geometry/Vector4.h"
 #include "scene/SceneManager.h"
+#include "views/Picking.h"
 
 class ViewCamera;
 
@@ -15,7 +16,7 @@ class ViewCamera;
 // `angle` (radians). Handles: 0 the origin, 1 the top (sets the height), 2 the end (sets the angle). The
 // text floats at the highest ground under its box, which only a renderer can measure: a change without
 // one sets `needsUpdate`, and the next draw lays the text again.
-class HText : public SceneObject {
+class HText : public SceneObject, public PickableObject {
 public:
     static constexpr int kFaceCapacity = 100;  // 99 characters and the terminator
     static constexpr double kMinHeight = 0.01;  // m
@@ -40,7 +41,13 @@ public:
     // Without caretMode: 1 on the top handle, 2 on the last third of the text, 0 on the rest, -1 off
     // it. With caretMode: the index of the character clicked (0 on the box beyond them), -1 off it.
     int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera, bool caretMode) const;
-    bool TestOverlap(RefAPI* renderer, double x, double y, double w, double h, const ViewCamera& camera) const;
+    // The views' pick: the hit test above, in caret mode when the pick asks for the caret.
+    int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera,
+                const PickOptions& options) const override {
+        return HitTest(renderer, x, y, camera, options.caret);
+    }
+    bool TestOverlap(RefAPI* renderer, double x, double y, double w, double h,
+                     const ViewCamera& camera) const override;
 
     // The string (null: empty); false, and no change, when it cannot be stored.
     bool SetText(const wchar_t* text);

@@ -8,6 +8,7 @@
 #include "geometry/Vector3.h"
 #include "scene/HTrackLock.h"
 #include "scene/SceneObject.h"
+#include "views/Picking.h"
 
 class ViewCamera;
 
@@ -23,7 +24,7 @@ struct TrackParams {
 // of the followed body and of the parameters takes the manager's lock exclusively, so that the
 // evaluation worker reading follow points never sees a track half changed; the host's reads need no
 // lock, since only the host's thread changes a track.
-class HTrack : public SceneObject {
+class HTrack : public SceneObject, public PickableObject {
 public:
     // Copies the given points (null: none) and builds the curve. `lock` is the manager's.
     HTrack(SceneManagerBase& manager, int id, const Array<Vector3>* points, HTrackLock& lock);
@@ -71,8 +72,15 @@ public:
     // The handle under the window point of the view: a control point (the last first), 0 on the curve,
     // -1 for nothing.
     int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera) const;
+    // The views' pick: the index where a point would be inserted when the pick asks for it, else the hit
+    // test above.
+    int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera,
+                const PickOptions& options) const override {
+        return options.insert ? GetInsertIndex(x, y, camera) : HitTest(renderer, x, y, camera);
+    }
     // True when a curve pair crosses or lies in the window rectangle.
-    bool TestOverlap(RefAPI* renderer, double x, double y, double w, double h, const ViewCamera& camera) const;
+    bool TestOverlap(RefAPI* renderer, double x, double y, double w, double h,
+                     const ViewCamera& camera) const override;
     // Index + 1 of the control point nearest in the plan to the ground point under the window point (the
     // first of equally near ones); -1 without points or without a ground point.
     int GetInsertIndex(double x, double y, const ViewCamera& camera) const;

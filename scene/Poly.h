@@ -9,13 +9,14 @@
 #include "geometry/Vector3.h"
 #include "geometry/Vector4.h"
 #include "scene/SceneObject.h"
+#include "views/Picking.h"
 
 class PolyManager;
 class ViewCamera;
 
 // The outline is what the user placed; the parts are derived from it by Update: one part for an area or
 // a solid strip, one per dash of a dashed strip, stored from the last dash to the first.
-class Poly : public SceneObject {
+class Poly : public SceneObject, public PickableObject {
 public:
     static constexpr double kMinWidth = 0.01, kMaxWidth = 30;
     static constexpr double kMaxDash = 10;
@@ -59,8 +60,14 @@ public:
     void GetHandlePosition(int handle, double* x, double* y) const;
     // The handle number under the window point, 0 inside a part, -1 for no hit.
     int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera) const;
+    // The views' pick: the hit test above; no pick option applies.
+    int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera,
+                const PickOptions&) const override {
+        return HitTest(renderer, x, y, camera);
+    }
     // Whether any part crosses or lies in the window rectangle.
-    bool TestOverlap(RefAPI* renderer, double x, double y, double w, double h, const ViewCamera& camera) const;
+    bool TestOverlap(RefAPI* renderer, double x, double y, double w, double h,
+                     const ViewCamera& camera) const override;
 
     Array<Vector2> outline;
     Array<Vector2> partPoints;  // the outlines of all parts one after another

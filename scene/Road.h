@@ -7,6 +7,7 @@
 #include "geometry/Array.h"
 #include "geometry/Vector2.h"
 #include "scene/SceneObject.h"
+#include "views/Picking.h"
 
 class RoadManager;
 class ViewCamera;
@@ -29,7 +30,7 @@ struct RoadNode {
 // Handles of a road with n nodes: 0 the whole road (node 0), k = 1 .. n node k - 1, n + 1 the
 // cross-section point, n + 2 and n + 3 the left and right edge there, n + 4 a rounding area of the
 // network, n + 4 + j (j >= 1) the handle of the network's cross point j.
-class Road : public SceneObject {
+class Road : public SceneObject, public PickableObject {
 public:
     static constexpr double kDefaultLaneWidth = 3.0;
     static constexpr double kMinLaneWidth = 0.1;       // m
@@ -93,6 +94,15 @@ public:
     // The handle under the window point of the view with this camera, 0 for the road's body, n + 4 for a
     // rounding area of the network, or -1. The renderer is not used.
     int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera) const;
+    // The views' pick: the hit test above; no pick option applies.
+    int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera,
+                const PickOptions&) const override {
+        return HitTest(renderer, x, y, camera);
+    }
+    // A road has no overlap test: a drag rectangle never takes it.
+    bool TestOverlap(RefAPI*, double, double, double, double, const ViewCamera&) const override {
+        return false;
+    }
     // Inserts two nodes at the point behind node k - 1 (2 <= k <= n), one metre apart; the rest of the road
     // follows. The handle of the second new node, or -1 (also for a point that is not finite or a road
     // that would grow beyond kMaxNodes).

@@ -62,19 +62,19 @@ int NearestCollisionKeyWith(const Simulation& sim, const PickRay& ray, const Vec
 // The object of the manager slot with the id as a pickable object; null when the scene, the manager,
 // the object or its picking is missing.
 template <class Slot>
-PickableObject* FindPickable(Slot SceneManagers::*slot, int id) {
+const PickableObject* FindPickable(Slot SceneManagers::*slot, int id) {
     RefPtr<Simulation> sim = g_simulation;
     if (!sim) return nullptr;
     SceneManagerBase* manager = (sim->Scene().*slot).Get();
     if (!manager) return nullptr;
-    return dynamic_cast<PickableObject*>(manager->FindObject(id));
+    return dynamic_cast<const PickableObject*>(manager->FindObject(id));
 }
 
 template <class Slot>
 int HitObject(Slot SceneManagers::*slot, int id, double x, double y, const ViewCamera& camera,
               const PickOptions& options = {}) {
     try {
-        PickableObject* object = FindPickable(slot, id);
+        const PickableObject* object = FindPickable(slot, id);
         return object ? object->HitTest(g_renderer, x, y, camera, options) : -1;
     } catch (...) {
         return -1;
@@ -85,7 +85,7 @@ template <class Slot>
 bool OverlapObject(Slot SceneManagers::*slot, int id, double x, double y, double w, double h,
                    const ViewCamera& camera) {
     try {
-        PickableObject* object = FindPickable(slot, id);
+        const PickableObject* object = FindPickable(slot, id);
         return object && object->TestOverlap(g_renderer, x, y, w, h, camera);
     } catch (...) {
         return false;

@@ -17,15 +17,15 @@ struct PickOptions {
 
 // A scene object kind that the views can pick derives from this beside SceneObject; the window
 // operations find the object by id in its manager and ask it through these operations. An object that
-// does not derive from it is never hit (-1) and never overlaps (false).
+// does not derive from it is never hit (-1) and never overlaps (false). A pick only reads the object.
 class PickableObject {
 public:
     // The kind's hit code at the window pixel, -1 for a miss.
     virtual int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera,
-                        const PickOptions& options) = 0;
+                        const PickOptions& options) const = 0;
     // Whether the object shows in the window rectangle (x, y, w, h), pixels.
     virtual bool TestOverlap(RefAPI* renderer, double x, double y, double w, double h,
-                             const ViewCamera& camera) = 0;
+                             const ViewCamera& camera) const = 0;
 
 protected:
     ~PickableObject() = default;

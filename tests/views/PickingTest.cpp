@@ -10,11 +10,12 @@ namespace {
 class PickablePoint : public NamedMark, public PickableObject {
 public:
     using NamedMark::NamedMark;
-    int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera, const PickOptions& o) override {
+    int HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera,
+                const PickOptions& o) const override {
         asked = {renderer, x, y, camera.eye, o};
         return o.insert ? 7 : o.caret ? 8 : 3;
     }
-    bool TestOverlap(RefAPI*, double x, double, double w, double, const ViewCamera&) override {
+    bool TestOverlap(RefAPI*, double x, double, double w, double, const ViewCamera&) const override {
         return x < 50 && w > 0;
     }
     struct Asked {
@@ -22,7 +23,8 @@ public:
         double x, y;
         Vector3 eye;
         PickOptions options;
-    } asked{};
+    };
+    mutable Asked asked{};
 };
 
 class PickablePointManager : public SceneManager<PickablePoint> {
