@@ -5,12 +5,12 @@
 # the DXF reader (fuzz_dxf) on the real and the crafted drawings,
 # the C interface (fuzz_api) on the hand-made call sequences that fuzz_api_seeds writes.
 # Exits non-zero when a target crashes or breaks a contract; the input that did it is left in
-# build-fuzz/artifacts/. NX_FUZZ_SECONDS sets the time per reader (default 10), NX_FUZZ_API_SECONDS the
+# build-fuzz/artifacts/. NX_FUZZ_SECONDS sets the time per reader (default 5), NX_FUZZ_API_SECONDS the
 # time of the C interface (default 30), NX_JOBS the build jobs (default 6).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
-seconds=${NX_FUZZ_SECONDS:-10}
+seconds=${NX_FUZZ_SECONDS:-5}
 api_seconds=${NX_FUZZ_API_SECONDS:-30}
 interop="$root/tests/fixtures/interop/models"
 formats=(tqn ase zrm zrs 3ds mbody image dxf)

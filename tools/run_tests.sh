@@ -16,13 +16,17 @@ run_config() {
     ${excluded:+-E "$excluded"}
 }
 
-# Long single-threaded resting-contact scenes: they check physics, which the other two configurations
-# cover, and under ThreadSanitizer they only take minutes.
-single_threaded_scenes="StackApi\\.|HeldWithoutFallback\\.|WarmStartedRun\\."
+# What the sanitizer builds leave to the normal build: the long single-threaded resting-contact scenes
+# (thousands of steps through code the short resting tests run too; they check physics and take minutes
+# with checks), and the repeated runs of the example host, whose every test runs the same program: the
+# one that also writes its pictures and video stays.
+long_scenes="StackApi\\.|HeldWithoutFallback\\.|WarmStartedRun\\."
+demo_repeats="CrashDemo\\.(PrintsWhatTheReadmeShows|EachCars|ReadsTheCommanded|TheBelted)|CrashDemoPictures\\."
+left_to_normal="$long_scenes|$demo_repeats"
 
 echo "== normal build"
 run_config build "" "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== address and undefined-behaviour sanitizers"
-run_config build-asan "" "" -DCMAKE_BUILD_TYPE=Debug -DNX_SANITIZE=ON -DNX_BENCH=OFF
+run_config build-asan "" "$left_to_normal" -DCMAKE_BUILD_TYPE=Debug -DNX_SANITIZE=ON -DNX_BENCH=OFF
 echo "== thread sanitizer: the threads, windows and evaluation tests, and the paints during an evaluation"
-run_config build-tsan "^(platform|simulation|vehicles|api|tsan)$" "$single_threaded_scenes" -DCMAKE_BUILD_TYPE=Debug -DNX_TSAN=ON -DNX_BENCH=OFF
+run_config build-tsan "^(platform|simulation|vehicles|api|tsan)$" "$left_to_normal" -DCMAKE_BUILD_TYPE=Debug -DNX_TSAN=ON -DNX_BENCH=OFF
