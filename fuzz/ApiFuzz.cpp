@@ -197,7 +197,8 @@ const std::vector<ApiCall>& AllCalls() {
         for (Family family : {SimCalls(), BodyCalls(), KinematicSeqCalls(), CollisionCalls(), ThemeCalls(),
                               WndCalls(), BarrierCalls(), MultiBodyCalls(), CarCalls(), CarSeqCalls(),
                               PolyCalls(), BmpPlaneCalls(), TrackCalls(), CameraCalls(), PointCalls(),
-                              LineCalls(), AxesCalls(), TextCalls(), SignCalls(), ScreenCalls(), RoadCalls()})
+                              LineCalls(), AxesCalls(), TextCalls(), SignCalls(), ScreenCalls(), RoadCalls(),
+                              PathCalls()})
             all.insert(all.end(), family.begin(), family.end());
         return all;
     }();

@@ -298,6 +298,7 @@ Family TextCalls();
 Family SignCalls();
 Family ScreenCalls();
 Family RoadCalls();
+Family PathCalls();
 
 // Every row, in a fixed order: sim_, body_, kinematicseq_, collision_, theme_, wnd_, barrier_, mbody_,
 // car_, carseq_, polym_, bmpplane_, trackm_, cameram_, pointm_, linem_, axesm_, textm_, signm_, the
