@@ -10,7 +10,7 @@ class ViewCamera;
 
 // The most points a built path may hold: each parallel of a parallel keeps both ends of every offset
 // segment, so derived paths can double with every call.
-constexpr int kMaxPathPoints = 65536;
+constexpr int kMaxPathPoints = 4096;
 
 // Builds the path of the mode at the window point (x, y) of the camera into buffers.workingPath and the
 // screen points and line vertices (both emptied first). Mode 0 from the scene (a simulation needed), 1 the
