@@ -299,10 +299,11 @@ Family SignCalls();
 Family ScreenCalls();
 Family RoadCalls();
 Family DxfCalls();
+Family PathCalls();
 
 // Every row, in a fixed order: sim_, body_, kinematicseq_, collision_, theme_, wnd_, barrier_, mbody_,
 // car_, carseq_, polym_, bmpplane_, trackm_, cameram_, pointm_, linem_, axesm_, textm_, signm_, the
-// screen-point and video helpers_, roadm_, dxf_.
+// screen-point and video helpers_, roadm_, dxf_, helpers_BuildPath.
 const std::vector<ApiCall>& AllCalls();
 // The row's index in AllCalls(), or -1.
 int IndexOfCall(const std::string& name);

@@ -1266,6 +1266,21 @@ NX_API int NX_CALL helpers_GetScreenLineCount(int which);
 /* Projected segment index in window pixels. Returns 1, or 0 for an index outside the last count. */
 NX_API int NX_CALL helpers_GetScreenLine(int index, double* x0, double* y0, double* x1, double* y1);
 
+/* ---- Paths from the scene ------------------------------------------------------------------------
+ * Builds a path at the window point (x, y) of the view (window: 1 the top view, else the 3D view) into
+ * the screen points and straight line vertices, both emptied first. Mode 0: the outline of the ground
+ * polygon under the cursor, else the stretch of the road network's boundary there (up to the first
+ * corner sharper than 16 degrees on each side), else the parallel to the centre line of the road under
+ * the cursor; the result becomes the kept path. Mode 1: the parallel to the kept path through the
+ * cursor; 2: the kept path from the point nearest the cursor to its end; 3: from its start to that point;
+ * with keep set the result becomes the kept path. Any other mode builds nothing. The kept path survives
+ * sim_New. type, a, b (each may be null; -1, 0, 0 unless told): road parallel: 0, the signed distance
+ * from the centre line (positive left), the distance on to the road edge; mode 1: 1, the signed distance
+ * from the kept path; modes 2 and 3: the mode, the length of the kept path up to the split point.
+ * Returns 0 no path (also without a simulation in mode 0), 1 a path, 2 a road parallel. */
+NX_API int NX_CALL helpers_BuildPath(double x, double y, int window, int mode, int keep, int* type, double* a,
+                                     double* b);
+
 /* Prepares a recording of the 3D view over the evaluated interval, width x height pixels (each at least
  * 1). Mode 0: "<path>.avi", 30 frames per second, each second of it showing timeScale (clamped to
  * [0.05, 1]) simulated seconds, compressed as the host chose with nxvideo_SetCompression; any other mode:

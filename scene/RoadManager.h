@@ -10,6 +10,7 @@
 #include "scene/SceneManager.h"
 
 struct ScreenPoints;
+class ViewCamera;
 
 // Host thread only: the evaluation worker never reads roads. Every road edit ends in UpdateNetwork, which
 // rebuilds intersections, junctions and cross points from scratch; the cross points of the previous build
@@ -65,6 +66,18 @@ public:
     int AddInputCrossPoint(double x, double y, double depth);
     void ClearInputCrossPoints();
 
+    // ---- Paths from the network (PathBuilder.cpp) ----
+    // Into path (emptied first): the stretch of the network boundary under the window point up to the
+    // first corner sharper than 16 degrees on each side (1), else the parallel to the centre line of the
+    // last enabled road whose outline holds the ground point under the cursor (2: type 0, a the signed
+    // distance from the centre line, b the distance on to the road edge on that side), else nothing (0).
+    int BuildPath(double x, double y, const ViewCamera& camera, Array<Vector2>& path, int* type, double* a,
+                  double* b);
+    // Chains the boundary pieces through junction k, end to start (a piece may be reversed), into Chain():
+    // duplicates removed, ending one millimetre from its start. Empty for an index out of range.
+    void ChainJunctions(int k);
+    const Array<Vector2>& Chain() const { return chainPolyline; }
+
     const Array<RoadCrossPoint>& CrossPoints() const { return crossPoints; }
     const Array<RoadCrossPoint>& InputCrossPoints() const { return inputCrossPoints; }
     const Array<RefPtr<RoadJunction>>& Junctions() const { return junctions; }
@@ -93,6 +106,7 @@ private:
     Array<Vector2> candidatePoints;
     Array<Vector2> piecePolyline;  // collects one piece while the junctions are built
     Array<Vector2> arcPolyline;    // holds one rounding arc
+    Array<Vector2> chainPolyline;  // the chained boundary, or the shifted centre line, of BuildPath
     int crossingLimitHits = 0;     // builds that stopped at the crossing limit
     mutable int junctionDrawFailures = 0;
     mutable int roadDrawFailures = 0;
