@@ -1,5 +1,5 @@
-// The 3D view's paint draws the imported drawing's lines after the scene helpers, in their palette
-// colours, whenever it draws the helpers.
+// The views draw the imported drawing's lines in their palette colours: the 3D view after the scene
+// helpers, whenever it draws them; the top view last, always.
 #include "scene/DxfParser.h"
 #include "scene/DxfStore.h"
 #include "tests/views/PaintScenes.h"
@@ -41,6 +41,16 @@ TEST_F(DxfPaint, WhilePlayingDrawsThemOnlyWithTheTextFlag) {
     g_renderState.text = false;
     Paint(true);
     EXPECT_EQ(RedLines(), 0);
+}
+
+// The top view draws them last, playing or not, whatever the text flag.
+TEST_F(DxfPaint, TheTopViewDrawsThemWhetherPlayingOrNot) {
+    g_renderState.text = false;
+    for (bool playing : {false, true}) {
+        renderer.ClearRecords();
+        g_wndXY.OnPaint(window.Handle(), 0, 0, playing, nullptr, 0, 0, 320, 240, false);
+        EXPECT_EQ(RedLines(), 1) << (playing ? "playing" : "not playing");
+    }
 }
 
 TEST_F(DxfPaint, WithoutASimulationDrawsNone) {
