@@ -24,11 +24,8 @@ HPoint::HPoint(SceneManagerBase& owner, int id_, const Vector2& position_) : Sce
 void HPoint::Update() {
     groundPoint = OnPlane(position);
     Vector3 laid = groundPoint;
-    try {
-        LayPointsOnGround(manager ? manager->GetSimulation() : nullptr, &laid, 1);
-        groundPoint = laid;
-    } catch (...) {
-    }
+    LayPointsOnGround(manager ? manager->GetSimulation() : nullptr, &laid, 1);
+    groundPoint = laid;
 }
 
 void HPoint::SetHandlePosition(int handle, double x, double y) {
@@ -62,12 +59,9 @@ void HPoint::Draw(RefAPI* renderer, double) {
     Vector3 p = DrawnPoint(groundPoint, playing);
     if (!playing)
         renderer->DrawPoint(p, selected ? g_theme.GetSelectionColor() : g_theme.GetForegroundColor());
-    try {
-        renderer->DrawText3D(Vector3(p.x + kLabelOffset, p.y + kLabelOffset, p.z), Vector3(),
-                             MarkColor(*this, playing, g_theme.GetFontColor()), g_theme.GetFontSize(), label,
-                             false, nullptr, false, false);
-    } catch (...) {
-    }
+    renderer->DrawText3D(Vector3(p.x + kLabelOffset, p.y + kLabelOffset, p.z), Vector3(),
+                         MarkColor(*this, playing, g_theme.GetFontColor()), g_theme.GetFontSize(), label, false,
+                         nullptr, false, false);
 }
 
 int HPoint::HitTest(RefAPI* renderer, double x, double y, const ViewCamera& camera) const {

@@ -79,10 +79,7 @@ Road* RoadManager::AddRoad(double x, double y) {
         return road;
     } catch (...) {
         LogFailure(L"AddRoad");
-        try {
-            RemoveObject(road->id);
-        } catch (...) {
-        }
+        RemoveObject(road->id);
         return nullptr;
     }
 }

@@ -107,10 +107,7 @@ void AviExport::Release() {
 }
 
 void AviExport::End() {
-    try {
-        Release();
-    } catch (...) {
-    }
+    Release();
 }
 
 int AviExport::Start(NxWindow*, const wchar_t* path, int mode_, int width, int height, double scale) {

@@ -92,15 +92,6 @@ bool OverlapObject(Slot SceneManagers::*slot, int id, double x, double y, double
     }
 }
 
-// Runs a camera operation; a failure leaves the camera as the operation left it.
-template <class Operation>
-void Navigate(Operation operation) {
-    try {
-        operation();
-    } catch (...) {
-    }
-}
-
 }  // namespace
 
 std::optional<Vector3> PointOnPlane(const ViewCamera& camera, double x, double y, double height) {
@@ -116,38 +107,36 @@ std::optional<Vector3> PointOnPlane(const ViewCamera& camera, double x, double y
 // ---- Camera navigation ----
 
 void WndHandling::CameraMove(double x, double y, double dx, double dy, bool keepTarget) {
-    Navigate([&] { camera.Move(x, y, dx, dy, keepTarget); });
+    camera.Move(x, y, dx, dy, keepTarget);
 }
 
 void WndHandling::CameraRotate(double x, double y, double dx, double dy, bool aroundCursor, bool snap) {
-    Navigate([&] { camera.Rotate(x, y, dx, dy, aroundCursor, snap ? g_theme.GetSnapAngle() : 0); });
+    camera.Rotate(x, y, dx, dy, aroundCursor, snap ? g_theme.GetSnapAngle() : 0);
 }
 
 void WndHandling::CameraZoom(double x, double y, double delta, bool aroundCursor) {
-    Navigate([&] { camera.Zoom(x, y, delta, aroundCursor); });
+    camera.Zoom(x, y, delta, aroundCursor);
 }
 
 void WndHandling::CameraZoomWindow(double x0, double y0, double x1, double y1) {
-    Navigate([&] { camera.ZoomWindow(x0, y0, x1, y1); });
+    camera.ZoomWindow(x0, y0, x1, y1);
 }
 
 void WndHandling::CameraScale(double factor) {
-    Navigate([&] { camera.Scale(factor); });
+    camera.Scale(factor);
 }
 
 void WndHandling::CameraReset() {
-    Navigate([&] { camera.Reset(); });
+    camera.Reset();
 }
 
 void WndHandling::CameraZoomExtents(bool selectedOnly) {
-    Navigate([&] {
-        RefPtr<Simulation> sim = g_simulation;
-        if (!sim) return;
-        const double t = DisplayTime();
-        BoundingBox box = sim->GetExtents(g_renderer, selectedOnly, t);
-        if (selectedOnly && box.IsEmpty()) box = sim->GetExtents(g_renderer, false, t);
-        if (!box.IsEmpty()) camera.ZoomExtents(box);
-    });
+    RefPtr<Simulation> sim = g_simulation;
+    if (!sim) return;
+    const double t = DisplayTime();
+    BoundingBox box = sim->GetExtents(g_renderer, selectedOnly, t);
+    if (selectedOnly && box.IsEmpty()) box = sim->GetExtents(g_renderer, false, t);
+    if (!box.IsEmpty()) camera.ZoomExtents(box);
 }
 
 // ---- The top view's picks ----
