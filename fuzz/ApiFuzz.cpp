@@ -198,7 +198,7 @@ const std::vector<ApiCall>& AllCalls() {
                               WndCalls(), BarrierCalls(), MultiBodyCalls(), CarCalls(), CarSeqCalls(),
                               PolyCalls(), BmpPlaneCalls(), TrackCalls(), CameraCalls(), PointCalls(),
                               LineCalls(), AxesCalls(), TextCalls(), SignCalls(), ScreenCalls(), RoadCalls(),
-                              DxfCalls(), PathCalls()})
+                              DxfCalls(), PathCalls(), TerrainCalls()})
             all.insert(all.end(), family.begin(), family.end());
         return all;
     }();

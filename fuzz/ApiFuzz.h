@@ -300,10 +300,11 @@ Family ScreenCalls();
 Family RoadCalls();
 Family DxfCalls();
 Family PathCalls();
+Family TerrainCalls();
 
 // Every row, in a fixed order: sim_, body_, kinematicseq_, collision_, theme_, wnd_, barrier_, mbody_,
 // car_, carseq_, polym_, bmpplane_, trackm_, cameram_, pointm_, linem_, axesm_, textm_, signm_, the
-// screen-point and video helpers_, roadm_, dxf_, helpers_BuildPath.
+// screen-point and video helpers_, roadm_, dxf_, helpers_BuildPath, helpers_BuildTerrain.
 const std::vector<ApiCall>& AllCalls();
 // The row's index in AllCalls(), or -1.
 int IndexOfCall(const std::string& name);

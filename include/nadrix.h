@@ -1281,6 +1281,15 @@ NX_API int NX_CALL helpers_GetScreenLine(int index, double* x0, double* y0, doub
 NX_API int NX_CALL helpers_BuildPath(double x, double y, int window, int mode, int keep, int* type, double* a,
                                      double* b);
 
+/* Builds the ground from the scene as it is now: the drawn terrain (roads, junction areas, ground polygons,
+ * slopes and their walls, bitmap planes, the imported drawing's faces) and the collision mesh of the ground
+ * body (id 666) with the slope heights, walls and friction per face. The ground body is enabled only when
+ * that mesh has faces (a slope or friction polygon or an imported face); the points, lines, axes, tracks,
+ * texts and signs are laid on the new ground and the kinematic sequences evaluated again. A running
+ * evaluation is stopped first. Scene edits do not change the ground until the next call. Nothing without a
+ * simulation. */
+NX_API void NX_CALL helpers_BuildTerrain(void);
+
 /* Prepares a recording of the 3D view over the evaluated interval, width x height pixels (each at least
  * 1). Mode 0: "<path>.avi", 30 frames per second, each second of it showing timeScale (clamped to
  * [0.05, 1]) simulated seconds, compressed as the host chose with nxvideo_SetCompression; any other mode:

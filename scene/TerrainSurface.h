@@ -13,8 +13,30 @@
 #include "scene/TerrainTriangle.h"
 
 class BmpPlane;
+class Body;
+class DxfStore;
+class Poly;
 class RefAPI;
+class Road;
 class Simulation;
+
+// One corner of an accepted triangle before the group's vertices are shared: corner j of the k-th
+// triangle carries the index 3k + j.
+struct TerrainCorner {
+    Vector3 position;
+    Vector3 normal;
+    int32_t index = 0;
+};
+
+// The order in which a group's corners are walked to share vertices: z, then y, then x, ascending.
+bool CompareTerrainCorners(const TerrainCorner& a, const TerrainCorner& b);
+
+// The faces of the drawing appended to the target in runs of equal colour number, each run a part of the
+// run's first colour when a name is given; vertices are never shared. With `faceUp` a face whose normal
+// points down is stored turned over, so that the wheels' downward cast, which meets only faces seen from
+// their front, finds the drawing's ground from above whichever way it was drawn. Nothing without a target
+// or a face.
+void BuildDxfFaceGroups(const DxfStore& drawing, Surface* target, const wchar_t* name, bool faceUp);
 
 class TerrainSurface : public Surface {
 public:
@@ -45,6 +67,47 @@ public:
     // Every face of the ground body's collision mesh: the mu of the last enabled friction polygon whose
     // part holds the face's centroid, unset elsewhere.
     void UpdateFriction();
+
+    // ---- The build ----
+
+    // Rebuilds the drawn terrain and the ground body's collision mesh from the roads, junction areas,
+    // polygons, bitmap planes and the imported drawing as they are now, sets the ground faces' friction,
+    // lays the marks and tracks on the new ground and re-evaluates the kinematic sequences. A running
+    // evaluation is stopped first: the worker reads the ground mesh that the build replaces.
+    void Build();
+    // The live, proper triangles as faces of the target, their corners at the slope heights of the
+    // triangles' owners, vertices shared where position and normal agree; a part of the given name and
+    // colour when a name is given and something was added. The part index, else -1.
+    int BuildGroupMesh(Array<TerrainTriangle>& triangles, Surface* target, const wchar_t* name,
+                       const Vector4& rgba);
+    // Each live triangle's mark becomes 1 + the index of the last slope polygon whose part holds its
+    // centroid, 0 where none does.
+    void AssignSlopeOwners(Array<TerrainTriangle>& triangles, const Array<RefPtr<SceneObject>>& polygons);
+    // Strips between the matching samples of the road's two edges; false for an outline of 3 points or
+    // fewer.
+    bool TriangulateRoad(Array<TerrainTriangle>& triangles, const Road& road);
+    // A closed polygon's parts as grid triangles kept inside them, a strip's parts as strips; true when
+    // any part was triangulated.
+    bool TriangulatePolygon(Array<TerrainTriangle>& triangles, const Poly& polygon);
+    // Cuts every buildable road from index `from` on out of the triangles.
+    void CutOutRoads(Array<TerrainTriangle>& triangles, int from);
+    // Cuts every junction area of more than two points out of the triangles.
+    void CutOutJunctions(Array<TerrainTriangle>& triangles);
+    // Plain polygons from plainFrom on are cut out (none for a negative index); friction polygons are
+    // imprinted when asked; slope polygons from slopeFrom on are cut out or imprinted.
+    void ImprintPolygons(Array<TerrainTriangle>& triangles, int plainFrom, int slopeFrom, bool cutSlopes,
+                         bool imprintFriction);
+    // Every plane outline becomes triangle edges; with keepInside only the triangles inside some plane
+    // stay live.
+    void ImprintBmpPlanes(Array<TerrainTriangle>& triangles, bool keepInside);
+    // The vertical walls between slope polygon `index`'s plane and the ground below its outline; a
+    // "slope" part in 0.75 of the road colour when a name is given. False when no wall segment is left.
+    bool BuildSlopeWalls(Surface* target, int index, const wchar_t* name);
+    // A textured "bmpplane" part for each plane: copies of the target's faces built so far whose
+    // centroids lie in the plane, texture coordinates from the plane's image.
+    void BuildBmpPlaneGroups(Array<TerrainTriangle>& triangles, Surface* target);
+    // 0.75 of the theme's road colour, alpha 1: the slope groups and walls.
+    static Vector4 SlopeColor();
 
     // ---- The triangle network ----
 
@@ -84,9 +147,27 @@ public:
     Array<TerrainTriangle> triangles;
     Array<TerrainTriangle> scratchTriangles;
     Array<Vector3> lineList;
+    Array<TerrainCorner> corners;
     Array<int> cells[kCellCount];
 
 private:
+    // The steps of the build, in their order.
+    void BuildMeshes();
+    // Empties both meshes and the terrain rectangle and disables the ground body, which it returns (null
+    // when the simulation has none).
+    Body* ClearMeshes();
+    // The flat ground under the bitmap planes that no road, junction area or polygon covers.
+    void BuildBaseGroup();
+    void BuildRoadGroups();
+    void BuildJunctionGroups();
+    // Plain polygons (their part index kept as their terrain part), slopes and their walls.
+    void BuildPolygonGroups(Surface* groundMesh);
+    int BuildPlainGroup(const Poly& polygon, int index);
+    void BuildSlopeGroup(const Poly& polygon, int index);
+    // The collision mesh of the ground body from the slope and friction polygons and the drawing's faces;
+    // the body is enabled and the terrain rectangle set only when the mesh came out with faces.
+    void BuildGroundMesh(Body& ground, Surface& mesh);
+
     // A cell of a point clamped into the grid.
     void ClampedCell(const Vector2& p, int* column, int* row) const;
     bool CellsOfRect(const Vector2& min, const Vector2& max, int* c0, int* r0, int* c1, int* r1) const;

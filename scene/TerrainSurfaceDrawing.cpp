@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr double kSlopeShade = 0.75;
-
 bool NameIs(const wchar_t* name, const wchar_t* wanted) {
     for (; *name && *wanted; ++name, ++wanted)
         if (std::towlower(*name) != std::towlower(*wanted)) return false;
@@ -40,8 +38,7 @@ bool IsInScene(const BmpPlane* plane, const Simulation* simulation) {
 void TerrainSurface::Draw(RefAPI* renderer) {
     if (!renderer) return;
     const Vector4 road = RoadsHighlighted(simulation) ? g_theme.GetGridMinorColor() : g_theme.GetRoadColor();
-    const Vector4 roadColor = g_theme.GetRoadColor();
-    const Vector4 slope(kSlopeShade * roadColor.x, kSlopeShade * roadColor.y, kSlopeShade * roadColor.z, 1);
+    const Vector4 slope = SlopeColor();
     for (SurfacePart& part : parts) {
         if (NameIs(part.name, L"road")) part.colorA = part.colorB = road;
         if (NameIs(part.name, L"slope")) part.colorA = part.colorB = slope;
