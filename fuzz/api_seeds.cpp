@@ -218,6 +218,33 @@ Sequence Drawings() {
     return s;
 }
 
+// A slope with friction, a dashed strip, a road, a bitmap plane and a drawing built into ground; a box
+// evaluated on it; the ground built again after the slope is removed.
+Sequence Ground() {
+    constexpr int kSlope = 7, kStrip = 8, kRoad = 20, kPlane = 30;
+    Sequence s;
+    s.Call("polym_AddPoly").Int(kSlope).Pick(pick::kIntZero).Int(1);
+    const double corners[4][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    for (int k = 0; k < 4; ++k) s.Call("polym_SetPoint").Int(kSlope).Int(k).Double(corners[k][0]).Double(corners[k][1]);
+    s.Call("polym_SetSlopeParams").Int(kSlope).Int(1).Double(0).Double(0.1).Double(1);
+    s.Call("polym_SetFrictionParams").Int(kSlope).Int(1).Double(0.3);
+    s.Call("polym_AddPoly").Int(kStrip).Pick(pick::kIntZero).Pick(pick::kIntZero);
+    for (int k = 0; k < 3; ++k) s.Call("polym_SetPoint").Int(kStrip).Int(k).Double(-5 + 6.0 * k).Double(k % 2 ? 4 : -3);
+    s.Call("polym_SetParams").Int(kStrip).Pick(pick::kIntZero).Double(0.5).Double(1).Double(1);
+    s.Call("roadm_AddRoad").Int(kRoad).Double(-30).Double(5);
+    s.Call("roadm_SetPoint").Int(kRoad).Int(1).Double(60).Double(2);
+    s.Call("bmpplane_AddPlane").Int(kPlane).Double(5).Double(5).Double(400).Double(300).Pick(0);
+    s.Call("dxf_Import").Pick(0);
+    s.Call("helpers_BuildTerrain");
+    s.Call("sim_AddBody").Int(-1).Call("body_SetSurface").Pick(kFirst).Pick(0);
+    s.Call("body_SetInitialPosition").Pick(kFirst).Doubles(3, 5, 3);
+    s.Evaluate("sim_EvalSynchronous", 0, -1);
+    s.Call("polym_RemovePoly").Int(kSlope).Call("helpers_BuildTerrain");
+    s.Call("polym_SetColor").Int(kStrip).Double(1).Double(0).Double(0).Double(1);
+    s.Call("dxf_Reset").Call("helpers_BuildTerrain");
+    return s;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -234,5 +261,6 @@ int main(int argc, char** argv) {
     MultiBodies().Write(dir + "/multibodies");
     Trailer().Write(dir + "/trailer");
     Drawings().Write(dir + "/drawings");
+    Ground().Write(dir + "/ground");
     return 0;
 }
