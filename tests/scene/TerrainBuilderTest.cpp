@@ -166,6 +166,16 @@ TEST_F(TerrainBuild, AFrictionPolygonEnablesTheGroundAndSetsTheRectangle) {
     EXPECT_EQ(Ground().flags, kBodyFixed | kBodyAutoEES | kBodyDisabled);
 }
 
+TEST_F(TerrainBuild, AGroundBodyEnabledAfterItsFacesWentMeetsOnlyThePlane) {
+    Poly& slope = AddSlope({0, 0}, {10, 10}, 1);
+    helpers_BuildTerrain();
+    ASSERT_NEAR(HeightAt(5, 5), 1 + 5 * kT, 1e-9);
+    slope.enabled = 0;
+    helpers_BuildTerrain();
+    body_Enable(kGroundBodyId);
+    EXPECT_NEAR(HeightAt(5, 5), 0, 1e-12) << "nothing is left of the slope";
+}
+
 TEST_F(TerrainBuild, BuildsRepeatExactly) {
     AddSlope({0, 0}, {10, 10}, 1);
     AddSlope({4, 4}, {6, 6}, 2, 0);
