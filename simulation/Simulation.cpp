@@ -316,11 +316,16 @@ void NewSimulation() {
     RefPtr<Simulation> fresh(new Simulation());
     g_simulation = fresh;
     fresh->SetIncremental(true);
-    Body* ground = fresh->AddBody();
-    if (!ground) return;
+    fresh->AddGroundBody();
+}
+
+Body* Simulation::AddGroundBody() {
+    Body* ground = AddBody();
+    if (!ground) return nullptr;
     ground->id = kGroundBodyId;
     ground->flags = kBodyFixed | kBodyAutoEES | kBodyDisabled;
     ground->SetSurface(new Surface(), MeshBase::kDefaultTolerance, MeshBase::kDefaultLeafSize, nullptr);
+    return ground;
 }
 
 double DisplayTime() {

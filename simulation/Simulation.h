@@ -107,6 +107,9 @@ public:
 
     // A new plain body with the next free id, appended to the bodies; null after a failure.
     Body* AddBody();
+    // The ground body that the terrain build fills: id 666, fixed, automatic EES, disabled, with an empty
+    // surface; appended to the bodies; null after a failure. sim_New makes it with every new simulation.
+    Body* AddGroundBody();
     // A new barrier with the next free id, appended to the bodies; null after a failure.
     Barrier* AddBarrier();
     // A new car of type 0 with the next free id, appended to the bodies; null after a failure.
