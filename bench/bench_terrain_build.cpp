@@ -5,11 +5,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cwchar>
+#include <string>
 
 #include "bench/EvaluationBench.h"
 #include "bench/TwoCarsBench.h"
 #include "geometry/VectorMath.h"
 #include "nadrix.h"
+#include "geometry/SurfacePart.h"
 #include "scene/TerrainSurface.h"
 #include "simulation/Body.h"
 
@@ -108,7 +111,13 @@ Simulation& FreshSimulation() {
 }
 
 void CountTheGround(benchmark::State& state) {
-    state.counters["terrain faces"] = double(g_simulation->Scene().terrain.Get()->faces.Count());
+    const TerrainSurface& terrain = *g_simulation->Scene().terrain.Get();
+    state.counters["terrain faces"] = double(terrain.faces.Count());
+    for (const wchar_t* group : {L"road", L"poly", L"slope", L"bmpplane"}) {
+        int parts = 0;
+        for (const SurfacePart& part : terrain.parts) parts += std::wcscmp(part.name, group) == 0;
+        state.counters[std::string(group, group + std::wcslen(group)) + " parts"] = parts;
+    }
     state.counters["ground faces"] = double(g_simulation->GetBody(kGroundBodyId)->surface->faces.Count());
 }
 
@@ -122,13 +131,15 @@ void BM_BuildTerrainOfTheCrossing(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildTerrainOfTheCrossing)->Unit(benchmark::kMillisecond);
 
-// How high the car stands at the end of the run: the slope it climbed.
-void CountEndHeights(benchmark::State& state, const TwoCars& cars) {
+// How high each car stands at the end of the run (the slope it climbed), and the collisions: none, the
+// cars roll on their wheels.
+void CountTheRun(benchmark::State& state, Simulation& s, const TwoCars& cars) {
     for (const Car* car : {cars.a, cars.b}) {
         double z = NAN;
         body_GetPosition(car->id, kTwoCarsDuration, nullptr, nullptr, &z);
         state.counters[car == cars.a ? "A end z" : "B end z"] = z;
     }
+    state.counters["contacts"] = double(s.Contacts().Detected().Count());
 }
 
 void BM_TwoCarsOverTheBuiltCrossing(benchmark::State& state) {
@@ -138,7 +149,7 @@ void BM_TwoCarsOverTheBuiltCrossing(benchmark::State& state) {
     helpers_BuildTerrain();
     MeasureFullEvaluations(state, s, kTwoCarsDuration);
     CountTheGround(state);
-    CountEndHeights(state, cars);
+    CountTheRun(state, s, cars);
     g_simulation.Release();
 }
 BENCHMARK(BM_TwoCarsOverTheBuiltCrossing)->Unit(benchmark::kMillisecond);
@@ -147,7 +158,7 @@ void BM_TwoCarsOnTheBarePlane(benchmark::State& state) {
     Simulation& s = FreshSimulation();
     const TwoCars cars = AddTwoCars(s);
     MeasureFullEvaluations(state, s, kTwoCarsDuration);
-    CountEndHeights(state, cars);
+    CountTheRun(state, s, cars);
     g_simulation.Release();
 }
 BENCHMARK(BM_TwoCarsOnTheBarePlane)->Unit(benchmark::kMillisecond);
