@@ -297,36 +297,43 @@ INSTANTIATE_TEST_SUITE_P(Views, CrashDemoPictures, ::testing::Values("3d", "top"
 
 // The first top picture shows the scene at time 0 from the demo's top camera: 24 m above (0, -1), north
 // up, a 60-degree field of view over 640 x 480 pixels. The demo lays its crossing with each car in its
-// right-hand lane, lanes of 3.5 m: the middle lies 1.75 m left of each car's line, at (-3.05, 1.75), and
-// each corner of the crossing is rounded 2 m deep. The lanes show the theme's road colour, 0.75 grey
-// (191, 191, 191); the rounded corners are road too, their triangles' edges drawn in a darker grey; the
-// ground beside the roads shows the demo's sky colour.
+// right-hand lane, lanes of 3.5 m: the middle lies 1.75 m left of each car's line (car A drives east along
+// y = 0, car B north along x = -1.3), and each corner of the crossing is rounded 2 m deep. The lanes show
+// the theme's road colour, 0.75 grey (191, 191, 191); the rounded corners are road too, their triangles'
+// edges drawn in a darker grey; the ground beside the roads shows the demo's sky colour.
 struct GroundSpot {
-    const char* what;
+    std::string what;
     double x, y;  // m
     enum { kLane, kCorner, kBeside } shows;
 };
 
-const GroundSpot kGroundSpots[] = {
-    {"the middle of the crossing", -3.05, 1.75, GroundSpot::kLane},
-    {"car A's lane east of the crossing", 12, 0, GroundSpot::kLane},
-    {"the westbound lane west of the crossing", -16, 3.5, GroundSpot::kLane},
-    {"car B's lane north of the crossing", -1.3, 10, GroundSpot::kLane},
-    {"the southbound lane south of the crossing", -4.8, -12, GroundSpot::kLane},
-    // 1 m along each corner's bisector from the sharp corner, half way into its rounding.
-    {"the north-east rounding", 0.45 + 0.71, 5.25 + 0.71, GroundSpot::kCorner},
-    {"the north-west rounding", -6.55 - 0.71, 5.25 + 0.71, GroundSpot::kCorner},
-    {"the south-west rounding", -6.55 - 0.71, -1.75 - 0.71, GroundSpot::kCorner},
-    {"the south-east rounding", 0.45 + 0.71, -1.75 - 0.71, GroundSpot::kCorner},
-    // 3 m along the bisector: 1 m beyond the rounding.
-    {"beyond the north-east rounding", 0.45 + 2.12, 5.25 + 2.12, GroundSpot::kBeside},
-    {"the ground north-east of the crossing", 10, 10, GroundSpot::kBeside},
-    {"the ground north-west of the crossing", -14, 10, GroundSpot::kBeside},
-    {"the ground south-west of the crossing", -14, -9, GroundSpot::kBeside},
-    {"the ground south-east of the crossing", 10, -10, GroundSpot::kBeside},
-};
+std::vector<GroundSpot> CrossingSpots() {
+    constexpr double kLane = 3.5, kDepth = 2.0;
+    const double x = -1.3 - kLane / 2, y = kLane / 2;  // the middle of the crossing
+    std::vector<GroundSpot> spots = {
+        {"the middle of the crossing", x, y, GroundSpot::kLane},
+        {"car A's lane east of the crossing", x + 15, y - kLane / 2, GroundSpot::kLane},
+        {"the westbound lane west of the crossing", x - 13, y + kLane / 2, GroundSpot::kLane},
+        {"car B's lane north of the crossing", x + kLane / 2, y + 8, GroundSpot::kLane},
+        {"the southbound lane south of the crossing", x - kLane / 2, y - 13.5, GroundSpot::kLane},
+    };
+    for (int sx : {-1, 1})
+        for (int sy : {-1, 1}) {
+            // Along the corner's bisector, away from the crossing: half way into the rounding, and 1 m
+            // beyond it; then well away from both roads.
+            const double cornerX = x + sx * kLane, cornerY = y + sy * kLane, diagonal = std::sqrt(0.5);
+            const std::string corner = std::string(sy > 0 ? "north" : "south") + (sx > 0 ? "-east" : "-west");
+            spots.push_back({"the " + corner + " rounding", cornerX + sx * diagonal * kDepth / 2,
+                             cornerY + sy * diagonal * kDepth / 2, GroundSpot::kCorner});
+            spots.push_back({"1 m beyond the " + corner + " rounding", cornerX + sx * diagonal * (kDepth + 1),
+                             cornerY + sy * diagonal * (kDepth + 1), GroundSpot::kBeside});
+            spots.push_back({"the ground " + corner + " of the crossing", x + sx * 12, y + sy * 10,
+                             GroundSpot::kBeside});
+        }
+    return spots;
+}
 
-TEST_F(CrashDemo, TheTopPictureShowsTheRoadsWhereTheCameraPutsTheCrossing) {
+TEST_F(CrashDemoPictures, TheTopPictureShowsTheRoadsWhereTheCameraPutsTheCrossing) {
     ASSERT_EQ(run->status, 0) << run->output;
     RgbPicture picture;
     const std::filesystem::path file = PictureFolder() / "crash_top_1.png";
@@ -334,7 +341,7 @@ TEST_F(CrashDemo, TheTopPictureShowsTheRoadsWhereTheCameraPutsTheCrossing) {
     ASSERT_EQ(picture.width, 640);
     ASSERT_EQ(picture.height, 480);
     const double perMetre = 240 / (24 * std::tan(std::numbers::pi / 6));
-    for (const GroundSpot& spot : kGroundSpots) {
+    for (const GroundSpot& spot : CrossingSpots()) {
         const int column = int(std::floor(320 + spot.x * perMetre));
         const int row = int(std::floor(240 - (spot.y + 1) * perMetre));
         int road = 0, grey = 0;
@@ -344,7 +351,7 @@ TEST_F(CrashDemo, TheTopPictureShowsTheRoadsWhereTheCameraPutsTheCrossing) {
                 road += p[0] == 191 && p[1] == 191 && p[2] == 191;
                 grey += p[0] == p[1] && p[1] == p[2] && p[0] <= 191 && p[0] >= 128;
             }
-        const std::string where = std::string(spot.what) + " at pixel (" + std::to_string(column) + ", " +
+        const std::string where = spot.what + " at pixel (" + std::to_string(column) + ", " +
                                   std::to_string(row) + ")";
         switch (spot.shows) {
         case GroundSpot::kLane:
@@ -360,7 +367,6 @@ TEST_F(CrashDemo, TheTopPictureShowsTheRoadsWhereTheCameraPutsTheCrossing) {
         }
     }
 }
-
 
 // The video of the run: 240 x 180 at 30 frames per second over the evaluated interval, readable by
 // ffprobe and whole (every frame in the index), and the picture changes as the camera follows car B.
