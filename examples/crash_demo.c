@@ -4,6 +4,8 @@
  * before and after the impact, what its wheels and brakes did at the impact, and each contact's time,
  * impulse, velocity changes and energy equivalent speeds (EES).
  *
+ * The cars meet in a crossing of two roads, built as the drawn ground under them.
+ *
  * Given a folder (crash_demo <folder>), it also writes pictures of the 3D view there: the crash at six
  * times, before, at and after the impact and at the end, from an oblique camera and from straight above. */
 #define _POSIX_C_SOURCE 200809L
@@ -44,6 +46,28 @@ static const double kEndTime = 3.0;   /* s, long after the cars have parted */
 static const double kAfter = 0.1;     /* s after the first impulse: the speeds the impact left */
 static const double kBraking = 7.0;   /* m/s^2, car A's commanded deceleration */
 static const double kBrakeLag = 0.2;  /* s until the full deceleration acts */
+
+/* The crossing the cars meet in: a road from west to east with car A in its right-hand lane, one from
+ * south to north with car B in its right-hand lane, each 200 m long with lanes of 3.5 m, the four corners
+ * of the crossing rounded. Roads only change what is drawn: they give the ground body no faces, so the cars
+ * still roll on the flat ground plane. */
+static const double kLane = 3.5;          /* m, each lane's width */
+static const double kRoadLength = 200;    /* m */
+static const double kCornerDepth = 2.0;   /* m from a corner to its rounded edge */
+
+static void AddCrossing(void) {
+    double x = kCars[1].x - kLane / 2, y = kCars[0].y + kLane / 2; /* the middle of the crossing */
+    int eastward = roadm_AddRoad(-1, x - kRoadLength / 2, y);
+    roadm_SetPoint(eastward, 1, kRoadLength, 0);
+    roadm_SetLaneWidth(eastward, kLane, kLane);
+    int northward = roadm_AddRoad(-1, x, y - kRoadLength / 2);
+    roadm_SetPoint(northward, 1, 0, kRoadLength);
+    roadm_SetLaneWidth(northward, kLane, kLane);
+    roadm_ClearCrossPoints();
+    for (int k = 0; k < 4; ++k)
+        roadm_AddCrossPoint(x + (k & 1 ? kLane : -kLane), y + (k & 2 ? kLane : -kLane), kCornerDepth);
+    roadm_UpdateCrossPoints();
+}
 
 /* The model is found beside the program: <program directory>/data/models/car_box.ase. */
 static int ModelPath(wchar_t* path, size_t size) {
@@ -437,6 +461,8 @@ int main(int argc, char** argv) {
         sim_Delete();
         return 1;
     }
+    AddCrossing();
+    helpers_BuildTerrain(); /* the ground drawn under the cars: the roads and their rounded corners */
     sim_EvalSynchronous(NULL, NULL, 0, -1, 0, -1, -1);
 
     printf("Car B (%.0f kg, %.0f km/h north) runs into the right side of car A (%.0f kg, %.0f km/h east).\n",

@@ -3,7 +3,7 @@
 // two cars' changes of momentum are equal and opposite), what it reads of the wheels and brakes at the
 // impact is what the scene commands (car A brakes at 7 m/s^2 with ABS, car B rolls freely), the belted
 // occupant of car B moves forward in the car no further than its belts allow, and its pictures show the
-// cars moving.
+// cars moving over the roads of the crossing.
 #include <gtest/gtest.h>
 
 #include <png.h>
@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -230,20 +231,34 @@ struct CarPixels {
     double x = 0, y = 0;  // their centroid, pixels
 };
 
-bool ReadCarPixels(const std::filesystem::path& file, CarPixels& out) {
+// A PNG file as rows of RGB bytes.
+struct RgbPicture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    const uint8_t* At(int x, int y) const { return &rgb[(size_t(y) * width + x) * 3]; }
+};
+
+bool ReadRgbPicture(const std::filesystem::path& file, RgbPicture& out) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, file.string().c_str())) return false;
     image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    bool ok = png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr);
+    out.rgb.resize(PNG_IMAGE_SIZE(image));
+    bool ok = png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr);
     out.width = int(image.width);
     out.height = int(image.height);
     png_image_free(&image);
-    if (!ok) return false;
+    return ok;
+}
+
+bool ReadCarPixels(const std::filesystem::path& file, CarPixels& out) {
+    RgbPicture picture;
+    if (!ReadRgbPicture(file, picture)) return false;
+    out.width = picture.width;
+    out.height = picture.height;
     for (int y = 0; y < out.height; ++y)
         for (int x = 0; x < out.width; ++x) {
-            const uint8_t* p = &rgb[(size_t(y) * out.width + x) * 3];
+            const uint8_t* p = picture.At(x, y);
             if (p[0] == 255 && p[1] == 255 && p[2] == 255) {
                 ++out.count;
                 out.x += x;
@@ -280,6 +295,78 @@ INSTANTIATE_TEST_SUITE_P(Views, CrashDemoPictures, ::testing::Values("3d", "top"
     return std::string(info.param) == "3d" ? "Oblique" : "FromAbove";
 });
 
+// The first top picture shows the scene at time 0 from the demo's top camera: 24 m above (0, -1), north
+// up, a 60-degree field of view over 640 x 480 pixels. The demo lays its crossing with each car in its
+// right-hand lane, lanes of 3.5 m: the middle lies 1.75 m left of each car's line (car A drives east along
+// y = 0, car B north along x = -1.3), and each corner of the crossing is rounded 2 m deep. The lanes show
+// the theme's road colour, 0.75 grey (191, 191, 191); the rounded corners are road too, their triangles'
+// edges drawn in a darker grey; the ground beside the roads shows the demo's sky colour.
+struct GroundSpot {
+    std::string what;
+    double x, y;  // m
+    enum { kLane, kCorner, kBeside } shows;
+};
+
+std::vector<GroundSpot> CrossingSpots() {
+    constexpr double kLane = 3.5, kDepth = 2.0;
+    const double x = -1.3 - kLane / 2, y = kLane / 2;  // the middle of the crossing
+    std::vector<GroundSpot> spots = {
+        {"the middle of the crossing", x, y, GroundSpot::kLane},
+        {"car A's lane east of the crossing", x + 15, y - kLane / 2, GroundSpot::kLane},
+        {"the westbound lane west of the crossing", x - 13, y + kLane / 2, GroundSpot::kLane},
+        {"car B's lane north of the crossing", x + kLane / 2, y + 8, GroundSpot::kLane},
+        {"the southbound lane south of the crossing", x - kLane / 2, y - 13.5, GroundSpot::kLane},
+    };
+    for (int sx : {-1, 1})
+        for (int sy : {-1, 1}) {
+            // Along the corner's bisector, away from the crossing: half way into the rounding, and 1 m
+            // beyond it; then well away from both roads.
+            const double cornerX = x + sx * kLane, cornerY = y + sy * kLane, diagonal = std::sqrt(0.5);
+            const std::string corner = std::string(sy > 0 ? "north" : "south") + (sx > 0 ? "-east" : "-west");
+            spots.push_back({"the " + corner + " rounding", cornerX + sx * diagonal * kDepth / 2,
+                             cornerY + sy * diagonal * kDepth / 2, GroundSpot::kCorner});
+            spots.push_back({"1 m beyond the " + corner + " rounding", cornerX + sx * diagonal * (kDepth + 1),
+                             cornerY + sy * diagonal * (kDepth + 1), GroundSpot::kBeside});
+            spots.push_back({"the ground " + corner + " of the crossing", x + sx * 12, y + sy * 10,
+                             GroundSpot::kBeside});
+        }
+    return spots;
+}
+
+TEST_F(CrashDemoPictures, TheTopPictureShowsTheRoadsWhereTheCameraPutsTheCrossing) {
+    ASSERT_EQ(run->status, 0) << run->output;
+    RgbPicture picture;
+    const std::filesystem::path file = PictureFolder() / "crash_top_1.png";
+    ASSERT_TRUE(ReadRgbPicture(file, picture)) << file << " decodes as a PNG";
+    ASSERT_EQ(picture.width, 640);
+    ASSERT_EQ(picture.height, 480);
+    const double perMetre = 240 / (24 * std::tan(std::numbers::pi / 6));
+    for (const GroundSpot& spot : CrossingSpots()) {
+        const int column = int(std::floor(320 + spot.x * perMetre));
+        const int row = int(std::floor(240 - (spot.y + 1) * perMetre));
+        int road = 0, grey = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const uint8_t* p = picture.At(column + dx, row + dy);
+                road += p[0] == 191 && p[1] == 191 && p[2] == 191;
+                grey += p[0] == p[1] && p[1] == p[2] && p[0] <= 191 && p[0] >= 128;
+            }
+        const std::string where = spot.what + " at pixel (" + std::to_string(column) + ", " +
+                                  std::to_string(row) + ")";
+        switch (spot.shows) {
+        case GroundSpot::kLane:
+            EXPECT_EQ(road, 9) << where << " shows the road colour";
+            break;
+        case GroundSpot::kCorner:
+            EXPECT_EQ(grey, 9) << where << " shows road and its edges only";
+            EXPECT_GT(road, 0) << where << " shows the road colour";
+            break;
+        case GroundSpot::kBeside:
+            EXPECT_EQ(grey, 0) << where << " shows no road";
+            break;
+        }
+    }
+}
 
 // The video of the run: 240 x 180 at 30 frames per second over the evaluated interval, readable by
 // ffprobe and whole (every frame in the index), and the picture changes as the camera follows car B.
