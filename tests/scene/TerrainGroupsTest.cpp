@@ -92,6 +92,14 @@ int AddSlope(Vector2 min, Vector2 max, double z, double psi = 0.1) {
     polym_SetSlopeParams(id, 1, 0, psi, z);
     return id;
 }
+// An open polyline from a to b as a strip `width` wide, dashed 1 m with gaps of `gap` (0 solid).
+int AddStrip(Vector2 a, Vector2 b, double width, double gap) {
+    const int id = polym_AddPoly(-1, 0, 0);
+    polym_SetPoint(id, 0, a.x, a.y);
+    polym_SetPoint(id, 1, b.x, b.y);
+    polym_SetParams(id, 0, width, gap > 0 ? 1 : 0, gap > 0 ? gap : 1);
+    return id;
+}
 // An image of width x height pixels at 0.01 m a pixel.
 int AddPlane(Vector2 centre, double widthPx, double heightPx, const wchar_t* file) {
     return bmpplane_AddPlane(-1, centre.x, centre.y, widthPx, heightPx, file);
@@ -248,6 +256,18 @@ const GroupScene kScenes[] = {
     {"WithoutABitmapPlaneThereIsNoBaseGroup",
      [] { AddRectangle({0, 0}, {4, 3}); },
      {{L"poly", 12}}},
+    {"AnOpenPolygonIsAStripOfItsWidth",
+     [] { AddStrip({0, 5}, {10, 5}, 1, 0); },
+     {{L"poly", 10}}},
+    {"ADashedStripHasTheAreaOfItsDashesInOnePart",
+     [] { AddStrip({0, 5}, {10, 5}, 1, 1); },  // dashes at 0, 2, 4, 6 and 8 m, 1 x 1 m each
+     {{L"poly", 5}}},
+    {"AFrictionPolygonOnARoadAddsNoPart",
+     [] {
+         RoadAlongX();
+         polym_SetFrictionParams(AddRectangle({0, -1}, {4, 1}), 1, 0.3);
+     },
+     {{L"road", 240}}},
     {"ALaterPlainPolygonIsCutOutOfAnEarlierOne",
      [] {
          AddRectangle({0, 0}, {4, 3});
