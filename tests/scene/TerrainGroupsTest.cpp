@@ -534,6 +534,8 @@ TEST_P(BrokenObject, IsLeftOutAndEverythingElseIsBuilt) {
     EXPECT_EQ(FirstNonFiniteVertex(Terrain()), -1);
     for (const Vector2& uv : Terrain().uvs) EXPECT_TRUE(std::isfinite(uv.x) && std::isfinite(uv.y));
     EXPECT_EQ(FirstNonFiniteVertex(*Ground().surface), -1);
+    for (const SurfaceFace& f : Ground().surface->faces)
+        EXPECT_EQ(f.friction, kSurfaceUnset) << "no friction polygon is built";
     EXPECT_EQ(Ground().flags, kGroundEnabled) << "the slope is ground";
     EXPECT_TRUE(std::isfinite(g_simulation->GetTerrainRectMin().x) &&
                 std::isfinite(g_simulation->GetTerrainRectMax().y));
