@@ -253,6 +253,17 @@ const GroupScene kScenes[] = {
      },
      // The walls stand on the slope's outline: their copies have no area in the plane and are dropped.
      {{L"slope", 50 - 4}, {L"slope", 4 / kCos}, {L"slope", 8 + 8 * kT}, {L"bmpplane", 50 - 4 + 4 / kCos}}},
+    {"RoadsAndJunctionAreasAreCutOutOfTheBaseUnderAPlane",
+     [] {
+         RoundTheX(1);
+         AddPlane({5, 5}, 600, 600, L"a.png");  // x and y 2..8: the roads cover 6 + 6 - 1 m² of it
+     },
+     // One rounded corner lies wholly in the plane.
+     {{L"slope", 36 - 11 - kRoundingArea, 0.01 * kRoundingArea},
+      {L"road", 240 - 36},
+      {L"road", 240},
+      {L"road", 4 * kRoundingArea, 0.04 * kRoundingArea, -1, 0},
+      {L"bmpplane", 36}}},
     {"WithoutABitmapPlaneThereIsNoBaseGroup",
      [] { AddRectangle({0, 0}, {4, 3}); },
      {{L"poly", 12}}},
