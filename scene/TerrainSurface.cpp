@@ -5,6 +5,7 @@
 #include "geometry/Polygon2D.h"
 #include "scene/BmpPlane.h"
 #include "scene/PolyManager.h"
+#include "scene/TerrainInputs.h"
 #include "simulation/Simulation.h"
 
 namespace {
@@ -50,7 +51,8 @@ void TerrainSurface::UpdateFriction() {
     const Array<RefPtr<SceneObject>>& list = polys->Objects();
     for (int i = list.Count() - 1; i >= 0; --i) {
         const Poly* poly = static_cast<const Poly*>(list[i].Get());
-        if (!poly || !poly->enabled || !poly->frictionOn) continue;
+        // A polygon the build leaves out (a point that is not finite) has no inside to give its mu to.
+        if (!IsBuildablePolygon(poly) || !poly->frictionOn) continue;
         for (int k = poly->partSizes.Count() - 1; k >= 0; --k) {
             if (poly->partSizes[k] < 3) continue;
             for (SurfaceFace& face : mesh.faces) {
