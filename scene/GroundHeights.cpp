@@ -6,6 +6,7 @@
 #include "geometry/SegmentLists.h"
 #include "geometry/SurfacePart.h"
 #include "scene/PolyManager.h"
+#include "scene/TerrainInputs.h"
 #include "simulation/Simulation.h"
 
 namespace {
@@ -16,8 +17,9 @@ const PolyManager* PolygonsOf(const Simulation* simulation) {
     return simulation ? static_cast<const PolyManager*>(simulation->Scene().polys.Get()) : nullptr;
 }
 
+// A slope whose plane or outline is not finite carries nothing: it would give NaN heights.
 bool IsSlope(const Poly* poly) {
-    return poly && poly->enabled && poly->slopeOn;
+    return IsBuildableSlope(poly);
 }
 
 bool PartHolds(const Poly& poly, int part, const Vector2& p) {

@@ -64,17 +64,6 @@ bool TrimAgainstOtherSlopes(const Array<RefPtr<SceneObject>>& polygons, int inde
     return true;
 }
 
-// The polygon list with every polygon the build leaves out as a null entry: the ground below a wall is
-// that of the slopes built, and a slope plane that is not finite would give the wall no bottom.
-bool BuiltPolygons(const Array<RefPtr<SceneObject>>& polygons, Array<RefPtr<SceneObject>>& built) {
-    if (!built.Reserve(polygons.Count())) return false;
-    for (const RefPtr<SceneObject>& object : polygons) {
-        const Poly* polygon = static_cast<const Poly*>(object.Get());
-        if (!built.Append(IsBuildablePolygon(polygon) ? object : RefPtr<SceneObject>())) return false;
-    }
-    return true;
-}
-
 // One wall quad: top edge A-B, C under B, D under A; nothing where it has no height or no width.
 bool AppendWall(Surface& target, const Vector3& A, const Vector3& B, const Vector3& C, const Vector3& D,
                 bool counterClockwise) {
@@ -108,9 +97,8 @@ bool TerrainSurface::BuildSlopeWalls(Surface* target, int index, const wchar_t* 
     if (!TrimAgainstOtherSlopes(polygons, index, lineList)) return false;
     if (lineList.Count() > 1 && target) {
         const int h = lineList.Count();
-        Array<RefPtr<SceneObject>> below;
-        if (!BuiltPolygons(polygons, below) || !lineList.AppendArray(lineList)) return false;
-        LayPointsOnLowerPolygons(below, index, lineList.Data() + h, h);
+        if (!lineList.AppendArray(lineList)) return false;
+        LayPointsOnLowerPolygons(polygons, index, lineList.Data() + h, h);
         const GroupStart start(*target);
         bool appended = true;
         for (int k = 1; k < h && appended; k += 2)

@@ -35,6 +35,7 @@ bool IsBuildablePolygon(const Poly* polygon) {
     if (!polygon || !polygon->enabled) return false;
     if (!AllFinite(polygon->partPoints) || !IsFinite(polygon->boundsMin) || !IsFinite(polygon->boundsMax))
         return false;
+    if (polygon->frictionOn && !std::isfinite(polygon->mu)) return false;
     return !polygon->slopeOn || (IsFinite(polygon->slopeNormal) && IsFinite(polygon->slopeOrigin));
 }
 

@@ -14,8 +14,8 @@ class Road;
 class RoadJunction;
 
 // Whether the build takes the object: present, enabled, and every number the build reads of it finite.
-// An object with a NaN or infinite point or slope plane is left out of the ground altogether, since such
-// a value would reach the integer conversions of the grid and the strips.
+// An object with a NaN or infinite point, slope plane or friction is left out of the ground altogether,
+// since such a value would reach the integer conversions of the grid and the strips, or the faces.
 bool IsBuildableRoad(const Road* road);
 bool IsBuildablePolygon(const Poly* polygon);
 bool IsBuildableSlope(const Poly* polygon);  // buildable, with slope on

@@ -115,3 +115,21 @@ TEST(GroundHeights, AVerticalPlaneNormalGivesTheReferenceHeight) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LayPointsOnGround, ASlopeWhosePlaneIsNotFiniteCarriesNothing) {
+    GroundScene scene;
+    scene.AddSlope({0, 0}, {10, 10}, 0, 0.1, 1);
+    scene.AddSlope({0, 0}, {10, 10}, 0, 0.1, NAN);
+    Vector3 p(5, 5, 99);
+    LayPointsOnGround(scene.simulation.Get(), &p, 1);
+    EXPECT_NEAR(p.z, 1 + 5 * kT + 0.01, 1e-9) << "on the earlier slope, not NaN";
+    Array<Vector3> segment;
+    segment.Append(Vector3(4, 5, 0));
+    segment.Append(Vector3(6, 5, 0));
+    LayPolylineOnGround(scene.simulation.Get(), segment);
+    for (const Vector3& q : segment) EXPECT_TRUE(std::isfinite(q.z));
+}
+
+}  // namespace

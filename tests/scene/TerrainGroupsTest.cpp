@@ -530,6 +530,8 @@ const BrokenCase kBroken[] = {
          polym_SetPoint(id, 0, -1, NAN);
      },
      nullptr},
+    {"FrictionPolygonWithNaNFriction",
+     [] { polym_SetFrictionParams(AddRectangle({-1, 9}, {5, 13}), 1, NAN); }, nullptr},
     {"PlaneWithNaNCentre",
      [] { bmpplane_SetParams(AddPlane({0, 0}, 3000, 3000, L"x.png"), NAN, 0, -1, 0, 1, 0, 0.01); }, nullptr},
     {"PlaneWithInfiniteAngle",
