@@ -11,6 +11,8 @@
 class BmpPlaneManager : public SceneManager<BmpPlane> {
 public:
     explicit BmpPlaneManager(Simulation* simulation);
+    // The simulation's bitmap-plane manager; null without a simulation or while its slot is empty.
+    static BmpPlaneManager* Of(const Simulation* simulation);
 
     // Null, with the log line "... BmpPlaneManager::AddBmpPlane failed", when it cannot be made.
     BmpPlane* AddBmpPlane(const Vector2& position, double widthPx, double heightPx, const wchar_t* imageFile);

@@ -13,10 +13,6 @@ namespace {
 
 constexpr double kAboveGround = 0.01;
 
-const PolyManager* PolygonsOf(const Simulation* simulation) {
-    return simulation ? static_cast<const PolyManager*>(simulation->Scene().polys.Get()) : nullptr;
-}
-
 // A slope whose plane or outline is not finite carries nothing: it would give NaN heights.
 bool IsSlope(const Poly* poly) {
     return IsBuildableSlope(poly);
@@ -61,7 +57,7 @@ void LaySegmentsOnPart(const Poly& poly, int part, Vector3* points, int count, d
 }  // namespace
 
 void LayPointsOnGround(const Simulation* simulation, Vector3* points, int count) {
-    const PolyManager* polys = PolygonsOf(simulation);
+    const PolyManager* polys = PolyManager::Of(simulation);
     if (!polys || !points) return;
     const Array<RefPtr<SceneObject>>& list = polys->Objects();
     SetAllUnset(points, count);
@@ -76,7 +72,7 @@ void LayPointsOnGround(const Simulation* simulation, Vector3* points, int count)
 }
 
 void LayPolylineOnGround(const Simulation* simulation, Array<Vector3>& lineList) {
-    const PolyManager* polys = PolygonsOf(simulation);
+    const PolyManager* polys = PolyManager::Of(simulation);
     if (!polys) return;
     const Array<RefPtr<SceneObject>>& list = polys->Objects();
     for (int i = 0; i < list.Count(); ++i) {

@@ -2,11 +2,16 @@
 #include "scene/PolyManager.h"
 
 #include "geometry/ViewCamera.h"
+#include "simulation/Simulation.h"
 
 namespace {
 constexpr int kWorkingReserve = 10;
 constexpr double kPickHalf = 3;  // pixels around the window point
 }  // namespace
+
+PolyManager* PolyManager::Of(const Simulation* simulation) {
+    return simulation ? static_cast<PolyManager*>(simulation->Scene().polys.Get()) : nullptr;
+}
 
 PolyManager::PolyManager(Simulation* simulation)
     : SceneManager(simulation, L"PolyManager", PlayingRules{false, true}) {

@@ -13,6 +13,8 @@ class ViewCamera;
 class PolyManager : public SceneManager<Poly> {
 public:
     explicit PolyManager(Simulation* simulation);
+    // The simulation's polygon manager; null without a simulation or while its slot is empty.
+    static PolyManager* Of(const Simulation* simulation);
 
     // A polygon from x and y of the points (none: an empty outline); null, with the log line
     // "... PolyManager::AddPoly failed", when it cannot be made.

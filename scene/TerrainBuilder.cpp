@@ -61,7 +61,7 @@ void TerrainSurface::Build() {
     if (!simulation) return;
     // The worker casts the wheels into the ground mesh and reads its frictions every step.
     simulation->StopEval();
-    PolyManager* polys = static_cast<PolyManager*>(simulation->Scene().polys.Get());
+    PolyManager* polys = PolyManager::Of(simulation);
     if (polys)
         for (const RefPtr<SceneObject>& object : polys->Objects())
             static_cast<Poly*>(object.Get())->terrainPart = -1;
@@ -140,7 +140,7 @@ void TerrainSurface::BuildJunctionGroups() {
 }
 
 void TerrainSurface::BuildPolygonGroups(Surface* groundMesh) {
-    PolyManager& polys = *static_cast<PolyManager*>(simulation->Scene().polys.Get());
+    PolyManager& polys = *PolyManager::Of(simulation);
     for (int i = 0; i < polys.Objects().Count(); ++i) {
         Poly* polygon = polys.PolyAt(i);
         if (!IsBuildablePolygon(polygon)) continue;

@@ -52,8 +52,7 @@ void TerrainSurface::AssignSlopeOwners(Array<TerrainTriangle>& list, const Array
 
 int TerrainSurface::BuildGroupMesh(Array<TerrainTriangle>& list, Surface* target, const wchar_t* name,
                                    const Vector4& rgba) {
-    const PolyManager* polys =
-        simulation ? static_cast<const PolyManager*>(simulation->Scene().polys.Get()) : nullptr;
+    const PolyManager* polys = PolyManager::Of(simulation);
     if (!target || !polys) return -1;
     const Array<RefPtr<SceneObject>>& polygons = polys->Objects();
     AssignSlopeOwners(list, polygons);

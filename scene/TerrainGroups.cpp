@@ -83,8 +83,7 @@ bool AppendWall(Surface& target, const Vector3& A, const Vector3& B, const Vecto
 
 bool TerrainSurface::BuildSlopeWalls(Surface* target, int index, const wchar_t* name) {
     lineList.SetSize(0, false);
-    const PolyManager* polys =
-        simulation ? static_cast<const PolyManager*>(simulation->Scene().polys.Get()) : nullptr;
+    const PolyManager* polys = PolyManager::Of(simulation);
     if (!polys || index < 0 || index >= polys->Objects().Count()) return false;
     const Array<RefPtr<SceneObject>>& polygons = polys->Objects();
     const Poly* polygon = static_cast<const Poly*>(polygons[index].Get());
@@ -114,8 +113,7 @@ bool TerrainSurface::BuildSlopeWalls(Surface* target, int index, const wchar_t* 
 }
 
 void TerrainSurface::BuildBmpPlaneGroups(Array<TerrainTriangle>& list, Surface* target) {
-    BmpPlaneManager* planes =
-        simulation ? static_cast<BmpPlaneManager*>(simulation->Scene().bmpPlanes.Get()) : nullptr;
+    BmpPlaneManager* planes = BmpPlaneManager::Of(simulation);
     if (!target || !planes) return;
     const int builtFaces = target->faces.Count();
     for (int q = 0; q < planes->Objects().Count(); ++q) {

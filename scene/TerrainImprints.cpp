@@ -44,14 +44,6 @@ void AppendProper(Array<TerrainTriangle>& triangles, const Vector2& a, const Vec
     if (!t.IsDegenerate()) triangles.Append(t);
 }
 
-const PolyManager* PolygonsOf(const Simulation* simulation) {
-    return simulation ? static_cast<const PolyManager*>(simulation->Scene().polys.Get()) : nullptr;
-}
-
-const BmpPlaneManager* PlanesOf(const Simulation* simulation) {
-    return simulation ? static_cast<const BmpPlaneManager*>(simulation->Scene().bmpPlanes.Get()) : nullptr;
-}
-
 const RoadManager* RoadsOf(Simulation* simulation) {
     return simulation ? RoadManager::Of(*simulation) : nullptr;
 }
@@ -118,7 +110,7 @@ void TerrainSurface::CutOutJunctions(Array<TerrainTriangle>& list) {
 
 void TerrainSurface::ImprintPolygons(Array<TerrainTriangle>& list, int plainFrom, int slopeFrom, bool cutSlopes,
                                      bool imprintFriction) {
-    const PolyManager* polys = PolygonsOf(simulation);
+    const PolyManager* polys = PolyManager::Of(simulation);
     if (!polys) return;
     const Array<RefPtr<SceneObject>>& objects = polys->Objects();
     for (int i = 0; i < objects.Count(); ++i) {
@@ -148,7 +140,7 @@ void TerrainSurface::ImprintPolygons(Array<TerrainTriangle>& list, int plainFrom
 }
 
 void TerrainSurface::ImprintBmpPlanes(Array<TerrainTriangle>& list, bool keepInside) {
-    const BmpPlaneManager* planes = PlanesOf(simulation);
+    const BmpPlaneManager* planes = BmpPlaneManager::Of(simulation);
     if (!planes) return;
     const Array<RefPtr<SceneObject>>& objects = planes->Objects();
     auto forEachOutline = [&](auto visit) {

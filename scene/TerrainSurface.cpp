@@ -43,7 +43,7 @@ void TerrainSurface::ClearBmpPlaneParts() {
 
 void TerrainSurface::UpdateFriction() {
     if (!simulation) return;
-    const PolyManager* polys = static_cast<const PolyManager*>(simulation->Scene().polys.Get());
+    const PolyManager* polys = PolyManager::Of(simulation);
     const Body* ground = simulation->GetBody(kGroundBodyId);
     if (!polys || !ground || !ground->surface) return;
     Surface& mesh = *ground->surface;
