@@ -1089,7 +1089,7 @@ NX_API int NX_CALL polym_GetPointCount(int id);
 /* One outline point (m). Returns 1, or 0 for an index outside [0, count). */
 NX_API int NX_CALL polym_GetPoint(int id, int index, double* x, double* y);
 /* Sets one outline point (m); an index at or past the count first grows the outline with (0, 0) points.
- * Returns 1, or 0 for a negative index or when the outline cannot grow. */
+ * Returns 1, or 0 for a negative index, an index of 100 000 or more, or when the outline cannot grow. */
 NX_API int NX_CALL polym_SetPoint(int id, int index, double x, double y);
 /* RGBA colour in [0, 1], default (1, 1, 0, 1); the polygon's part of a built terrain takes it at once. */
 NX_API void NX_CALL polym_SetColor(int id, double r, double g, double b, double a);
@@ -1176,8 +1176,8 @@ NX_API int NX_CALL trackm_GetHandlePosition(int id, int handle, double* x, doubl
 NX_API int NX_CALL trackm_GetPointCount(int id);
 /* 1, or 0 for an index out of range. */
 NX_API int NX_CALL trackm_GetPoint(int id, int index, double* x, double* y);
-/* Sets x and y of the point, adding points at (0, 0) up to it when needed. 1, or 0 for a negative index
- * or a point that is not finite (nothing changes). */
+/* Sets x and y of the point, adding points at (0, 0) up to it when needed. 1, or 0 for a negative index,
+ * an index of 10 000 or more, or a point that is not finite (nothing changes). */
 NX_API int NX_CALL trackm_SetPoint(int id, int index, double x, double y);
 /* For 1 <= index <= count inserts the point after point index - 1 and returns its handle (index + 1); -1
  * otherwise or for a point that is not finite. */

@@ -150,7 +150,7 @@ bool HTrack::GetPoint(int index, double* x, double* y) const {
 }
 
 bool HTrack::SetPoint(int index, double x, double y) {
-    if (index < 0 || !IsFinitePoint(x, y)) return false;
+    if (index < 0 || index >= kMaxPoints || !IsFinitePoint(x, y)) return false;
     HTrackLock::Exclusive held(lock);
     if (index >= controlPoints.Count() && !controlPoints.SetSize(index + 1)) throw std::bad_alloc();
     controlPoints[index].x = x;

@@ -26,6 +26,9 @@ struct TrackParams {
 // lock, since only the host's thread changes a track.
 class HTrack : public SceneObject, public PickableObject {
 public:
+    // The most control points: a host's index beyond it would ask for gigabytes of points and curve.
+    static constexpr int kMaxPoints = 10000;
+
     // Copies the given points (null: none) and builds the curve. `lock` is the manager's.
     HTrack(SceneManagerBase& manager, int id, const Array<Vector3>* points, HTrackLock& lock);
 
@@ -61,7 +64,7 @@ public:
     // Control point index (from 0); false out of range.
     bool GetPoint(int index, double* x, double* y) const;
     // Sets x and y of control point index, growing the points with zeros up to it (z kept). False, and
-    // nothing changed, for a negative index or a point that is not finite.
+    // nothing changed, for a negative index, an index of kMaxPoints or more, or a point that is not finite.
     bool SetPoint(int index, double x, double y);
     // For 1 <= index <= count inserts (x, y, 0) after control point index - 1 and returns its handle
     // index + 1; -1, and nothing changed, otherwise or for a point that is not finite.

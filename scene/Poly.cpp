@@ -179,7 +179,7 @@ void Poly::SetSlopeParams(bool on, double phi_, double psi_, double z_) {
 }
 
 bool Poly::SetPoint(int index, double x, double y) {
-    if (index < 0) return false;
+    if (index < 0 || index >= kMaxPoints) return false;
     if (index >= outline.Count() && !outline.SetSize(index + 1, false)) return false;
     outline[index] = Vector2(x, y);
     Update();

@@ -25,6 +25,8 @@ public:
     static constexpr double kDashFloor = 0.3, kGapFloor = 0.1;
     // The most dashes a strip is cut into: 40 km of the shortest period.
     static constexpr int kMaxParts = 100000;
+    // The most outline points: a host's index beyond it would ask for gigabytes of points.
+    static constexpr int kMaxPoints = 100000;
 
     // x and y of `count` points (none for an empty outline); with `closed` the last point is left out,
     // as it repeats the first. Runs Update.
@@ -50,7 +52,7 @@ public:
     void SetParams(bool closed, double width, double dash, double gap);
     void SetSlopeParams(bool on, double phi, double psi, double z);
     // Grows the outline with (0, 0) points up to the index; false, and nothing changed, for a negative
-    // index or when it cannot grow.
+    // index, an index of kMaxPoints or more, or when it cannot grow.
     bool SetPoint(int index, double x, double y);
 
     // Handle 0 moves the polygon (its first point to (x, y)), handle i in 1..count is outline point i - 1;

@@ -2,6 +2,7 @@
 // finite refused, the extents, the drawing and what the cursor hits.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -115,6 +116,8 @@ TEST_F(TrackEditing, HandlesTheTrackLacksAreRefused) {
     EXPECT_FALSE(track.SetHandlePosition(3, 0, 0, false));
     EXPECT_FALSE(tracks().AddTrack(nullptr)->SetHandlePosition(0, 1, 1, false)) << "no point to move";
     EXPECT_FALSE(track.SetPoint(-1, 0, 0));
+    EXPECT_FALSE(track.SetPoint(HTrack::kMaxPoints, 0, 0));
+    EXPECT_FALSE(track.SetPoint(INT_MAX, 0, 0)) << "no host index asks for gigabytes of points";
     EXPECT_FALSE(track.GetPoint(2, &x, &y));
     EXPECT_EQ(Plan(track), (std::vector<Vector2>{{1, 2}, {3, 4}}));
 }

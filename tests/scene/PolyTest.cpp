@@ -2,6 +2,7 @@
 // plane, handles, hit tests, extents and paths.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -209,6 +210,11 @@ TEST(PolyPoints, SettingPastTheEndGrowsWithZeros) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(poly.outline[i], Vector2(0, 0));
     EXPECT_EQ(poly.outline[5], Vector2(2, 3));
     EXPECT_FALSE(poly.SetPoint(-1, 0, 0));
+    EXPECT_FALSE(poly.SetPoint(Poly::kMaxPoints, 0, 0));
+    EXPECT_FALSE(poly.SetPoint(INT_MAX, 0, 0)) << "no host index asks for gigabytes of points";
+    EXPECT_EQ(poly.outline.Count(), 6);
+    EXPECT_TRUE(poly.SetPoint(Poly::kMaxPoints - 1, 1, 1));
+    EXPECT_EQ(poly.outline.Count(), Poly::kMaxPoints);
 }
 
 // A top view looking down on the origin from 15 m: the window centre is the ground origin.
