@@ -128,14 +128,11 @@ void ClearLog() {
     std::vector<std::string>().swap(state.lines);
 }
 
-void WriteLogFile() {
-    try {
-        std::wstring folder = plat::ProgramDirectory();
-        // Without the program's folder the lines stay kept rather than land in some current directory.
-        if (folder.empty()) return;
-        FlushLog((folder + L"nadrix.log").c_str());
-    } catch (...) {
-    }
+bool WriteLogFile() {
+    std::wstring folder = plat::ProgramDirectory();
+    // Without the program's folder the lines stay kept rather than land in some current directory.
+    if (folder.empty()) return true;
+    return FlushLog((folder + L"nadrix.log").c_str()) == 0;
 }
 
 std::vector<std::string> KeptLogLines() {

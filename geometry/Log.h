@@ -17,8 +17,10 @@ void Log(const wchar_t* format, ...);
 int FlushLog(const wchar_t* path);
 // Frees every kept line.
 void ClearLog();
-// FlushLog to "nadrix.log" in the host program's folder; failures are swallowed (the lines then stay).
-void WriteLogFile();
+// FlushLog to "nadrix.log" in the host program's folder. False when the file could not be written (the
+// lines then stay kept); without the program's folder nothing is written and the lines stay, which is no
+// failure. What is thrown on the way (no memory for the path) reaches the caller.
+bool WriteLogFile();
 // A copy of the kept lines, oldest first (for tests and diagnostics).
 std::vector<std::string> KeptLogLines();
 

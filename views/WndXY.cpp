@@ -56,7 +56,8 @@ void WndXY::Destroy(NxWindow* window) {
         g_swRendererModule.Load(nullptr);
         g_glRendererModule.Load(nullptr);
         ForEachViewBuffer([](auto& buffer) { buffer.SetSize(0, true); });
-        WriteLogFile();
+        // The failure joins the kept lines, so the next file that is written shows it.
+        if (!WriteLogFile()) Log(L"... WndXY::Destroy could not write nadrix.log");
     } catch (...) {
         Log(L"... WndXY::Destroy failed");
     }

@@ -183,7 +183,7 @@ TEST_F(LogTest, ClearLogDropsEveryLine) {
 
 TEST_F(LogTest, WriteLogFileWritesNadrixLogBesideTheProgram) {
     Log(L"... from the test");
-    WriteLogFile();
+    EXPECT_TRUE(WriteLogFile());
     fs::path file = plat::NativePath((plat::ProgramDirectory() + L"nadrix.log").c_str());
     std::string content = ReadFile(file);
     fs::remove(file);
