@@ -15,10 +15,6 @@ namespace {
 
 constexpr double kBaseQuadSize = 2.0;
 constexpr double kOneQuad = 1.7e308;  // a single base quad over the rectangle
-constexpr uint32_t kGroundDisabled = kBodyFixed | kBodyAutoEES | kBodyDisabled;
-constexpr uint32_t kGroundEnabled = kBodyFixed | kBodyAutoEES;
-constexpr double kGroundTolerance = 0.5;
-constexpr int32_t kGroundLeafSize = 10;
 constexpr unsigned kGroupUpdate = kUpdateEdges | kUpdateView;
 
 Vector2 Flat(const Vector3& p) {
@@ -39,10 +35,6 @@ BoundingBox ExtentsOf(const SceneManagerBase& manager, Takes takes) {
         if (takes(kind) && kind->GetExtentBox(nullptr, 0, box)) extents.Add(box);
     }
     return extents.all;
-}
-
-bool IsEmptyFlat(const BoundingBox& box) {
-    return box.size.x * box.size.x + box.size.y * box.size.y + box.size.z * box.size.z <= 0;
 }
 
 // The scene helpers stand on the ground's slope heights: each lays itself again, then the kinematic
@@ -89,12 +81,12 @@ Body* TerrainSurface::ClearMeshes() {
     ClearBmpPlaneParts();
     Body* ground = simulation->GetBody(kGroundBodyId);
     if (!ground) return nullptr;
-    ground->flags = kGroundDisabled;
+    ground->flags = kGroundBodyDisabledFlags;
     if (ground->surface) {
         // The tree is rebuilt over the emptied mesh at once, so that no record points at a face that is
         // gone, whoever enables the body meanwhile.
         ground->surface->Clear();
-        ground->SetSurface(ground->surface.Get(), kGroundTolerance, kGroundLeafSize, nullptr);
+        ground->SetSurface(ground->surface.Get(), MeshBase::kDefaultTolerance, MeshBase::kDefaultLeafSize, nullptr);
     }
     return ground;
 }
@@ -102,7 +94,7 @@ Body* TerrainSurface::ClearMeshes() {
 void TerrainSurface::BuildBaseGroup() {
     const BoundingBox planes =
         ExtentsOf<BmpPlane>(*simulation->Scene().bmpPlanes, [](const BmpPlane* p) { return IsBuildablePlane(p); });
-    if (IsEmptyFlat(planes)) return;
+    if (planes.IsEmpty()) return;
     triangles.SetSize(0, false);
     SetupGrid(triangles, Flat(planes.GetMinCorner()), Flat(planes.GetMaxCorner()), kBaseQuadSize);
     CutOutRoads(triangles, 0);
@@ -180,9 +172,9 @@ void TerrainSurface::BuildGroundMesh(Body& ground, Surface& mesh) {
     const SceneManagerBase& polys = *simulation->Scene().polys;
     BoundingBox extents = ExtentsOf<Poly>(
         polys, [](const Poly* p) { return IsBuildablePolygon(p) && p->HasSlopeOrFriction(); });
-    if (!IsEmptyFlat(g_dxfStore.bounds)) extents.Union(g_dxfStore.bounds);
+    if (!g_dxfStore.bounds.IsEmpty()) extents.Union(g_dxfStore.bounds);
     const Vector2 min = Flat(extents.GetMinCorner()), max = Flat(extents.GetMaxCorner());
-    if (!IsEmptyFlat(extents)) {
+    if (!extents.IsEmpty()) {
         triangles.SetSize(0, false);
         SetupGrid(triangles, min, max, kBaseQuadSize);
         ImprintPolygons(triangles, -1, 0, false, true);
@@ -191,7 +183,7 @@ void TerrainSurface::BuildGroundMesh(Body& ground, Surface& mesh) {
     BuildDxfFaceGroups(g_dxfStore, &mesh, nullptr, true);
     if (!HasFaces(mesh)) return;
     mesh.Update(kGroupUpdate, nullptr);
-    if (!ground.SetSurface(&mesh, kGroundTolerance, kGroundLeafSize, nullptr)) return;
-    ground.flags = kGroundEnabled;
+    if (!ground.SetSurface(&mesh, MeshBase::kDefaultTolerance, MeshBase::kDefaultLeafSize, nullptr)) return;
+    ground.flags = kGroundBodyEnabledFlags;
     simulation->SetTerrainRect(min, max);
 }

@@ -323,7 +323,7 @@ Body* Simulation::AddGroundBody() {
     Body* ground = AddBody();
     if (!ground) return nullptr;
     ground->id = kGroundBodyId;
-    ground->flags = kBodyFixed | kBodyAutoEES | kBodyDisabled;
+    ground->flags = kGroundBodyDisabledFlags;
     ground->SetSurface(new Surface(), MeshBase::kDefaultTolerance, MeshBase::kDefaultLeafSize, nullptr);
     return ground;
 }

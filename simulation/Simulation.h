@@ -33,6 +33,9 @@ class RefAPI;
 
 // The fixed ground body that every new simulation holds first.
 constexpr int kGroundBodyId = 666;
+// The ground body's flags: fixed, automatic EES, and disabled until a terrain build gives it faces.
+constexpr uint32_t kGroundBodyEnabledFlags = kBodyFixed | kBodyAutoEES;
+constexpr uint32_t kGroundBodyDisabledFlags = kGroundBodyEnabledFlags | kBodyDisabled;
 // A valid-until time beyond every key: a reset from any time applies.
 constexpr double kTimeNotSet = 1.7e308;
 
