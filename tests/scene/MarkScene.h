@@ -38,11 +38,9 @@ protected:
     Simulation& Sim() { return *g_simulation; }
 };
 
-#include "scene/PolyManager.h"
+#include "tests/scene/TerrainScene.h"
 
 // A flat slope polygon over the rectangle at the height (m) in the current simulation.
 inline void AddFlatSlope(Simulation& simulation, Vector2 min, Vector2 max, double z) {
-    PolyManager& polys = *static_cast<PolyManager*>(simulation.Scene().polys.Get());
-    Vector3 outline[5] = {{min.x, min.y, 0}, {max.x, min.y, 0}, {max.x, max.y, 0}, {min.x, max.y, 0}, {min.x, min.y, 0}};
-    polys.AddPoly(outline, 5, true)->SetSlopeParams(true, 0, 0, z);
+    AddGroundRectangle(simulation, min, max).SetSlopeParams(true, 0, 0, z);
 }

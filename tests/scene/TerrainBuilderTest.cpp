@@ -16,6 +16,7 @@
 #include "simulation/Body.h"
 #include "simulation/Constraint.h"
 #include "simulation/Simulation.h"
+#include "tests/scene/TerrainScene.h"
 #include "tests/support/TestMeshes.h"
 
 namespace {
@@ -27,15 +28,7 @@ protected:
     void SetUp() override { NewSimulation(); }
     void TearDown() override { g_simulation.Release(); }
 
-    static PolyManager& Polys() { return *static_cast<PolyManager*>(g_simulation->Scene().polys.Get()); }
-    static TerrainSurface& Terrain() { return *g_simulation->Scene().terrain.Get(); }
-    static Body& Ground() { return *g_simulation->GetBody(kGroundBodyId); }
-
-    static Poly& AddRectangle(Vector2 min, Vector2 max) {
-        const Vector3 points[] = {{min.x, min.y, 0}, {max.x, min.y, 0}, {max.x, max.y, 0}, {min.x, max.y, 0},
-                                  {min.x, min.y, 0}};
-        return *Polys().AddPoly(points, 5, true);
-    }
+    static Poly& AddRectangle(Vector2 min, Vector2 max) { return AddGroundRectangle(*g_simulation, min, max); }
     // The slope of the examples: rising by tan 0.1 along +x from height z at x = min.x.
     static Poly& AddSlope(Vector2 min, Vector2 max, double z, double psi = 0.1) {
         Poly& p = AddRectangle(min, max);
@@ -55,12 +48,8 @@ protected:
     static double WallArea() {
         const Surface& mesh = *Ground().surface;
         double area = 0;
-        for (const SurfaceFace& f : mesh.faces) {
-            if (std::fabs(f.normal.z) > 1e-12) continue;
-            const Vector3 a = mesh.vertices[f.a].position, b = mesh.vertices[f.b].position,
-                          c = mesh.vertices[f.c].position;
-            area += 0.5 * Vector3::Length(Vector3::Cross(b - a, c - a));
-        }
+        for (const SurfaceFace& f : mesh.faces)
+            if (std::fabs(f.normal.z) <= 1e-12) area += FaceArea(mesh, f);
         return area;
     }
 };

@@ -19,6 +19,7 @@
 #include "simulation/Constraint.h"
 #include "simulation/Simulation.h"
 #include "tests/scene/DxfTestFiles.h"
+#include "tests/scene/TerrainScene.h"
 #include "tests/support/TestMeshes.h"
 
 namespace {
@@ -39,8 +40,6 @@ protected:
         g_simulation.Release();
     }
 
-    static Body& Ground() { return *g_simulation->GetBody(kGroundBodyId); }
-    static TerrainSurface& Terrain() { return *g_simulation->Scene().terrain.Get(); }
     static int DrawnDxfFaces() {
         int faces = 0;
         for (const SurfacePart& part : Terrain().parts)
@@ -132,8 +131,7 @@ TEST(TerrainBuildWithoutSimulation, DoesNothing) {
 TEST(TerrainBuildDuringEvaluation, StopsTheWorkerBeforeReplacingTheGround) {
     NewSimulation();
     Simulation& sim = *g_simulation;
-    const Vector3 points[] = {{-20, -20, 0}, {20, -20, 0}, {20, 20, 0}, {-20, 20, 0}, {-20, -20, 0}};
-    static_cast<PolyManager*>(sim.Scene().polys.Get())->AddPoly(points, 5, true)->SetSlopeParams(true, 0, 0.1, 1);
+    AddGroundRectangle(sim, {-20, -20}, {20, 20}).SetSlopeParams(true, 0, 0.1, 1);
     const std::filesystem::path model =
         std::filesystem::temp_directory_path() / ("nadrix_terrain_eval_" + std::to_string(::getpid()) + ".ase");
     ASSERT_TRUE(WriteBoxModel(model, 1, 1, 1));

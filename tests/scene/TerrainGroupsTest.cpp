@@ -13,6 +13,7 @@
 #include "simulation/Body.h"
 #include "tests/scene/GroundScene.h"
 #include "tests/scene/RoadScenes.h"
+#include "tests/scene/TerrainScene.h"
 
 namespace {
 
@@ -24,11 +25,6 @@ constexpr double kArea = 1e-5;
 constexpr uint32_t kGroundEnabled = kBodyFixed | kBodyAutoEES;
 
 // ---- Reading the terrain ----
-
-double FaceArea(const Surface& s, const SurfaceFace& f) {
-    const Vector3 a = s.vertices[f.a].position, b = s.vertices[f.b].position, c = s.vertices[f.c].position;
-    return 0.5 * Vector3::Length(Vector3::Cross(b - a, c - a));
-}
 
 double PartArea(const Surface& s, const SurfacePart& part) {
     double area = 0;
@@ -65,16 +61,6 @@ int FirstNonFiniteVertex(const Surface& s) {
     for (int v = 0; v < s.vertices.Count(); ++v)
         if (!Finite(s.vertices[v].position) || !Finite(s.vertices[v].normal)) return v;
     return -1;
-}
-
-TerrainSurface& Terrain() {
-    return *g_simulation->Scene().terrain.Get();
-}
-Body& Ground() {
-    return *g_simulation->GetBody(kGroundBodyId);
-}
-PolyManager& Polys() {
-    return *static_cast<PolyManager*>(g_simulation->Scene().polys.Get());
 }
 
 // ---- Making the scene through the exports ----

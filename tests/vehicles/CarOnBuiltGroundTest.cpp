@@ -5,17 +5,9 @@
 #include <cmath>
 
 #include "CarScene.h"
-#include "scene/PolyManager.h"
-#include "scene/TerrainSurface.h"
+#include "tests/scene/TerrainScene.h"
 
 namespace {
-
-// A closed polygon over the rectangle in the scene's polygon manager.
-Poly& AddGroundRectangle(Simulation& simulation, Vector2 min, Vector2 max) {
-    const Vector3 points[] = {{min.x, min.y, 0}, {max.x, min.y, 0}, {max.x, max.y, 0}, {min.x, max.y, 0},
-                              {min.x, min.y, 0}};
-    return *static_cast<PolyManager*>(simulation.Scene().polys.Get())->AddPoly(points, 5, true);
-}
 
 // The ground body as sim_New makes it, filled by the build.
 void BuildGround(Simulation& simulation) {
